@@ -1,1 +1,1 @@
-// SDL2 window, events, blits and message boxes.
+// SDL2 platform layer.

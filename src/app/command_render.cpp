@@ -1,0 +1,8 @@
+#include <cstdio>
+
+#include "app/commands.h"
+
+int RunRender(int, char**) {
+  std::fprintf(stderr, "quarnel: this command is not built yet\n");
+  return 2;
+}
