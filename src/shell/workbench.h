@@ -8,6 +8,8 @@
 #include "menu/menu_states.h"
 #include "mesh/mesh.h"
 #include "shell/layout.h"
+#include "surface/lights.h"
+#include "surface/pictures.h"
 #include "surface/random.h"
 
 struct Workbench {
@@ -15,6 +17,8 @@ struct Workbench {
   ViewBuffers view;
   Mesh mesh;
   MenuStates menu = InitialMenuStates();
+  Pictures pictures;
+  Lights lights;
   uint32_t randomSeed = kInitialRandomSeed;
   int cpuCount = 1;
   std::vector<uint32_t> cpuMasks;
