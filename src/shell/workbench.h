@@ -7,6 +7,7 @@
 
 #include "menu/menu_states.h"
 #include "mesh/mesh.h"
+#include "render/view_state.h"
 #include "shell/layout.h"
 #include "surface/lights.h"
 #include "surface/pictures.h"
@@ -19,6 +20,7 @@ struct Workbench {
   MenuStates menu = InitialMenuStates();
   Pictures pictures;
   Lights lights;
+  ViewState viewState;
   uint32_t randomSeed = kInitialRandomSeed;
   int cpuCount = 1;
   std::vector<uint32_t> cpuMasks;
