@@ -17,6 +17,10 @@ struct Layout {
 
 constexpr float kEmptyDepth = 60000.1f;
 
+// The status strip drawn over the top of the window.
+constexpr int kStatusBarWidth = 500;
+constexpr int kStatusBarHeight = 30;
+
 // With n = viewWidth * viewHeight; each buffer keeps the spare room the drawing code relies on.
 struct ViewBuffers {
   std::vector<uint32_t> viewBuffer;    // 0x00RRGGBB, top row first

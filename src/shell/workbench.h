@@ -3,7 +3,9 @@
 // operation on it; nothing lives in globals.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "menu/menu_states.h"
 #include "mesh/mesh.h"
@@ -24,4 +26,9 @@ struct Workbench {
   uint32_t randomSeed = kInitialRandomSeed;
   int cpuCount = 1;
   std::vector<uint32_t> cpuMasks;
+
+  // The menu panel picture (row length layout.panelWidth, allocated by the menu layout) and the
+  // status strip above the view.
+  std::vector<uint32_t> menuPanel;
+  std::vector<uint32_t> statusBar = std::vector<uint32_t>(size_t(kStatusBarWidth) * kStatusBarHeight);
 };
