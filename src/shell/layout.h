@@ -4,6 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+// Positions of the nine square-editor handles (panel pixels relative to the square's top-left
+// corner), in word order as the square editor reads them.
+constexpr int kHandleWords = 17;
+constexpr int16_t kHandleDefaults400[kHandleWords] = {200, 200, 200, 0,   200, 390, 20,  212, 200,
+                                                      20,  200, 188, 200, 224, 200, 376, 200};
+constexpr int16_t kHandleDefaults600[kHandleWords] = {300, 200, 200, 16,  200, 592, 20,  312, 200,
+                                                      24,  200, 288, 200, 324, 200, 580, 200};
+
 struct Layout {
   int clientWidth = 0, clientHeight = 0;  // multiples of 4
   int viewWidth = 0, viewHeight = 0;      // multiples of 8; the row pitch of every view buffer
@@ -13,6 +21,9 @@ struct Layout {
   int16_t mouseClampMin[2] = {6, 6};
   int16_t mouseClampMax[2] = {0, 0};
   float areaRect[4] = {7, 7, 0, 0};       // corner A (x, y), corner B (x, y) in view pixels
+  int16_t handleDefaults[kHandleWords] = {200, 200, 200, 0,   200, 390, 20,  212, 200,
+                                          20,  200, 188, 200, 224, 200, 376, 200};
+  int16_t handlePositions[kHandleWords] = {};
 };
 
 constexpr float kEmptyDepth = 60000.1f;
@@ -20,6 +31,14 @@ constexpr float kEmptyDepth = 60000.1f;
 // The status strip drawn over the top of the window.
 constexpr int kStatusBarWidth = 500;
 constexpr int kStatusBarHeight = 30;
+
+// The smallest client size the layout works with: a smaller (or minimised) window is laid out
+// as if it had this size, so the view never becomes empty or negative.
+constexpr int kMinimumClientWidth = 640;
+constexpr int kMinimumClientHeight = 440;
+
+// The view is shown this many client rows down: client row y is view row y - 30.
+constexpr int kViewTop = 30;
 
 // With n = viewWidth * viewHeight; each buffer keeps the spare room the drawing code relies on.
 struct ViewBuffers {
@@ -32,3 +51,22 @@ struct ViewBuffers {
   std::vector<uint8_t> handleMarks;    // two bits per pixel
   std::vector<uint8_t> shadowMask;     // one bit per pixel
 };
+
+// Derives the client and view sizes from a window or screen size (each raised to the minimum
+// client size first) and the values that follow from them: view centre, the maximum of the
+// mouse clamp box and corner B of the area rectangle. Reads panelWidth.
+void ComputeLayout(Layout& layout, int width, int height);
+
+// Byte sizes of the eight view buffers for a view of n pixels, in the order of ViewBuffers.
+struct ViewBufferBytes {
+  size_t viewBuffer, scratchImage, layerLists, pickBuffer, depthBuffer, layerCounts,
+      handleMarks, shadowMask;
+};
+ViewBufferBytes ViewBufferSizes(const Layout& layout);
+
+// Allocates the eight view buffers, zero-filled, for the current view size (any buffers held
+// before are released first).
+void AllocateViewBuffers(ViewBuffers& buffers, const Layout& layout);
+
+// Releases the eight view buffers; their memory goes back to the system.
+void ReleaseViewBuffers(ViewBuffers& buffers);
