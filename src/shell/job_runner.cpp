@@ -10,7 +10,7 @@ void RunJob(const std::function<void(uint32_t part)>& job, int parts, uint32_t f
   // An exception must not escape a worker thread (that would end the process without the
   // "Memory fail." message): each part keeps its own, and the first one is raised again on the
   // calling thread after every part has ended.
-  std::vector<std::exception_ptr> failures(size_t(parts));
+  std::vector<std::exception_ptr> failures{size_t(parts)};
   auto runPart = [&job, &failures, flags](int i) {
     try {
       job(uint32_t(i) | flags);

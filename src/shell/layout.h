@@ -1,6 +1,7 @@
 // Screen layout and the view-sized buffers that every frame draws into.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
