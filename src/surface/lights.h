@@ -49,3 +49,20 @@ struct Lights {
   std::array<ShadingLight, kLightCount> shading = kInitialShadingLights;
   std::array<LightPosition, kLightCount> positions{};
 };
+
+// Scales each LightSource direction to unit length in place. A zero direction stays zero (the
+// light then contributes only its ambient term) instead of turning into NaNs.
+void NormaliseLightSources(Lights& lights);
+
+// Scales each ShadingLight direction to unit length and sets its fourth component to 0; a zero
+// direction stays zero.
+void NormaliseShadingLights(Lights& lights);
+
+// Recomputes the three positions as -500 x the ShadingLight directions (fourth 0). This also
+// discards a light 0 position moved by "randomize shadow".
+void UpdateLightPositions(Lights& lights);
+
+// "random lights": draws new LightSource directions and colours from the seed (14 draws per
+// light, light 0 first) and rebuilds the ShadingLight table from them. The caller normalises
+// the sources and rebuilds positions and maps afterwards.
+void RandomiseLights(Lights& lights, uint32_t& seed);
