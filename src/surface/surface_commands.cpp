@@ -49,6 +49,8 @@ void TextureMinusChosen(Workbench& wb) {
   GenerateTexCoords(wb.mesh, wb.pictures.textureFactor, wb.menu[ItemTextureMapping]);
 }
 
+void DisplayingModelChosen(Workbench& wb) { BuildSmoothLightMap(wb.lights, wb.pictures); }
+
 void RandomLightsChosen(Workbench& wb) {
   RandomiseLights(wb.lights, wb.randomSeed);
   NormaliseLightSources(wb.lights);

@@ -22,5 +22,8 @@ void TextureMappingChosen(Workbench& wb);
 void TexturePlusChosen(Workbench& wb);
 void TextureMinusChosen(Workbench& wb);
 
+// "displaying model" chosen (any value): rebuilds the smooth light map from the unchanged lights.
+void DisplayingModelChosen(Workbench& wb);
+
 // "random lights": new lights, normalised sources, positions and both light maps.
 void RandomLightsChosen(Workbench& wb);

@@ -105,3 +105,12 @@ TEST(SurfaceCommands, RandomLightsRebuildsMapsAndPositions) {
   const uint32_t texel = wb->pictures.environmentMap[size_t(row * 512 + col)];
   for (int k = 0; k < 3; ++k) EXPECT_GE(texel >> (8 * k) & 0xFF, light.specular[k]);
 }
+
+TEST(SurfaceCommands, DisplayingModelRebuildsOnlyTheSmoothMap) {
+  auto wb = StartedWorkbench();
+  const std::vector<uint32_t> environment = wb->pictures.environmentMap;
+  wb->lights.sources[0].specular[1] = 100;  // light 0 no longer saturates green
+  DisplayingModelChosen(*wb);
+  EXPECT_LT(wb->pictures.smoothLightMap[256 * 512 + 256] >> 8 & 0xFF, 255u);
+  EXPECT_EQ(wb->pictures.environmentMap, environment);
+}
