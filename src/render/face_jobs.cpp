@@ -1,0 +1,279 @@
+#include "render/face_jobs.h"
+
+#include <cmath>
+
+#include "render/lines.h"
+#include "render/pixel_math.h"
+#include "render/spans.h"
+#include "render/view_transform.h"
+
+namespace {
+
+constexpr uint8_t kCullingOn = 0;
+constexpr uint8_t kSmallTextureOn = 1;
+
+enum DisplayModeValue : int {
+  kPointLight = 0, kFlat = 1, kGouraud = 2, kEnvironment = 3, kBump = 4, kTexture = 5,
+  kGouraudTexture = 6, kEnvironmentTexture = 7, kBumpTexture = 8, kFlatLineGroup = 10,
+};
+
+// Everything a face job reads once when it starts.
+struct JobSetup {
+  int mode;
+  bool culling;
+  BandRect band;
+  SpanContext ctx;
+};
+
+JobSetup StartJob(Workbench& wb, uint32_t part, bool quadrants) {
+  JobSetup s;
+  s.mode = wb.menu[ItemDisplayingModel];
+  s.culling = wb.menu[ItemBackfaceCulling] == kCullingOn;
+  s.band = FaceJobBand(wb.layout, part, quadrants);
+  s.ctx.pixels = wb.view.viewBuffer.data();
+  s.ctx.depth = wb.view.depthBuffer.data();
+  s.ctx.pitch = wb.layout.viewWidth;
+  s.ctx.band = s.band;
+  s.ctx.addressing = FrameTexelAddressing(wb.pictures, wb.menu);
+  s.ctx.environmentMap = wb.pictures.environmentMap.data();
+  s.ctx.bumpMap = wb.pictures.bumpMap.data();
+  return s;
+}
+
+inline bool ValidIndex(int32_t i, int32_t count) { return uint32_t(i) < uint32_t(count); }
+
+// Walks the faces in index order and hands every face that can reach the band to `draw` with
+// its three vertex indices and rounded corners. Faces culled, with an index outside the vertex
+// array, or wholly above or below the band are passed over; skipping them early draws exactly
+// what walking them would.
+template <class Draw>
+void ForEachBandFace(const Mesh& mesh, const JobSetup& s, Draw&& draw) {
+  const Face* faces = mesh.faces.data();
+  const Vec3* view = mesh.viewVertices.data();
+  const int32_t vertexCount = mesh.vertexCount;
+  for (int32_t f = 0; f < mesh.faceCount; ++f) {
+    const Face face = faces[f];
+    if (!ValidIndex(face.a, vertexCount) || !ValidIndex(face.b, vertexCount) ||
+        !ValidIndex(face.c, vertexCount))
+      continue;
+    if (s.culling && !IsFrontFacing(mesh, f)) continue;
+    WalkCorner corner[3];
+    const int32_t index[3] = {face.a, face.b, face.c};
+    int32_t ymin = 32767, ymax = -32768;
+    for (int k = 0; k < 3; ++k) {
+      const Vec3& p = view[index[k]];
+      corner[k].x = RoundToPixel16(p.x);
+      corner[k].y = RoundToPixel16(p.y);
+      corner[k].values[0] = p.z;
+      ymin = corner[k].y < ymin ? corner[k].y : ymin;
+      ymax = corner[k].y > ymax ? corner[k].y : ymax;
+    }
+    if (ymax <= s.band.ymin || ymin >= s.band.ymax || ymin == ymax) continue;
+    draw(f, index, corner);
+  }
+}
+
+// A flat face is one value over the whole triangle, so it goes through the depth-only walk:
+// the face colour rides in the context and the run is handed to ValueSpan.
+void FlatRun(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+             const float* right) {
+  DepthSpanTarget target;
+  target.depth = ctx.depth;
+  target.values = ctx.pixels;
+  target.pitch = ctx.pitch;
+  target.band = ctx.band;
+  ValueSpan(target, ctx.chunkColour, y, xl, xr, left[0], right[0]);
+}
+
+inline void SetColour(WalkCorner& c, uint32_t texel) {
+  c.values[1] = float(texel & 255);
+  c.values[2] = float((texel >> 8) & 255);
+  c.values[3] = float((texel >> 16) & 255);
+}
+
+// Per byte (a + b + c) * 21845 >> 16: a little under a third, so three 255s give 254.
+inline uint32_t FlatColour(uint32_t a, uint32_t b, uint32_t c) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t sum = ((a >> shift) & 255) + ((b >> shift) & 255) + ((c >> shift) & 255);
+    out |= ((sum * 21845) >> 16) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+BandRect FaceJobBand(const Layout& layout, uint32_t part, bool quadrants) {
+  const int32_t w = layout.viewWidth, h = layout.viewHeight;
+  const int32_t halfH = h / 2, halfW = w / 2;
+  if (!quadrants) {
+    return part == 0 ? BandRect{0, halfH, 0, w} : BandRect{halfH, h, 0, w};
+  }
+  const bool bottom = (part & 2) != 0, right = (part & 1) != 0;
+  return BandRect{bottom ? halfH : 0, bottom ? h : halfH, right ? halfW : 0, right ? w : halfW};
+}
+
+TexelAddressing FrameTexelAddressing(const Pictures& pictures, const MenuStates& menu) {
+  TexelAddressing a;
+  if (menu[ItemSmallTextureMode] == kSmallTextureOn) {
+    a.texture = pictures.smallTexture.data();
+    a.shift = kSmallTextureShift;
+    a.pitch = kSmallTextureSize;
+    a.mask = kSmallTextureMask;
+    a.factor = 1.0f / 16.0f;
+  } else {
+    a.texture = pictures.texture.data();
+    a.shift = kTextureShift;
+    a.pitch = kTextureSize;
+    a.mask = kTextureMask;
+    a.factor = 1.0f;
+  }
+  return a;
+}
+
+uint32_t SmoothLightTexel(const Pictures& pictures, const Vec3& n) {
+  const int32_t row = RoundToInt(255.0f * n.y + 255.0f);
+  const int32_t column = RoundToInt(255.0f * n.x + 255.0f);
+  return pictures.smoothLightMap[((uint32_t(row) << 9) + uint32_t(column)) & kTextureMask];
+}
+
+void PointLightColour(const Lights& lights, const Vec3& position, const Vec3& normal,
+                      float out[3]) {
+  const LightPosition& p = lights.positions[0];
+  const float lx = p.x - position.x, ly = p.y - position.y, lz = p.z - position.z;
+  const float length2 = lx * lx + ly * ly + lz * lz;
+  float d = 0.0f;
+  if (length2 > 0.0f) {
+    d = (normal.x * lx + normal.y * ly + normal.z * lz) / std::sqrt(length2);
+    if (!(d > 0.0f)) d = 0.0f;
+  }
+  const float d2 = d * d, d4 = d2 * d2, d8 = d4 * d4, d16 = d8 * d8, d32 = d16 * d16;
+  const LightSource& light = lights.sources[0];
+  float c[3];
+  for (int k = 0; k < 3; ++k) {
+    const float v = d32 * float(light.specular[k]) + float(light.diffuse[k]) +
+                    d * float(light.ambient[k]);
+    c[k] = v < 255.0f ? v : 255.0f;
+  }
+  out[0] = c[2];
+  out[1] = c[0];
+  out[2] = c[1];
+}
+
+uint32_t ChunkColour(uint32_t chunk) {
+  // Hue steps by the golden ratio of a turn per chunk number, so neighbouring numbers land far
+  // apart on the colour wheel; saturation and brightness stay fixed.
+  const uint32_t hue = chunk * 2654435769u;     // fraction of a turn in 32 bits
+  const uint32_t sector = uint32_t((uint64_t(hue) * 6) >> 32);
+  const uint32_t rise = uint32_t(((uint64_t(hue) * 6) & 0xFFFFFFFFu) >> 24);  // 0..255 within
+  const uint32_t hi = 240, lo = 64;
+  const uint32_t up = lo + (hi - lo) * rise / 255, down = hi - (hi - lo) * rise / 255;
+  uint32_t r, g, b;
+  switch (sector) {
+    case 0: r = hi, g = up, b = lo; break;
+    case 1: r = down, g = hi, b = lo; break;
+    case 2: r = lo, g = hi, b = up; break;
+    case 3: r = lo, g = down, b = hi; break;
+    case 4: r = up, g = lo, b = hi; break;
+    default: r = hi, g = lo, b = down; break;
+  }
+  return (r << 16) | (g << 8) | b;
+}
+
+void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
+  if (partAndFlags & kLineFlag) {
+    DrawLineModes(wb);
+    return;
+  }
+  const uint32_t part = partAndFlags & kJobPartMask;
+  JobSetup s = StartJob(wb, part, false);
+  const Mesh& mesh = wb.mesh;
+  const Pictures& pictures = wb.pictures;
+  const Vec3* normals = mesh.viewVertexNormals.data();
+  const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
+
+  switch (s.mode) {
+    case kFlat:
+    case kFlatLineGroup:
+      ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+        s.ctx.chunkColour = FlatColour(SmoothLightTexel(pictures, normals[v[0]]),
+                                       SmoothLightTexel(pictures, normals[v[1]]),
+                                       SmoothLightTexel(pictures, normals[v[2]]));
+        WalkTriangle<1>(c[0], c[1], c[2], s.ctx, FlatRun);
+      });
+      break;
+    case kGouraud:
+      ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+        for (int k = 0; k < 3; ++k) SetColour(c[k], SmoothLightTexel(pictures, normals[v[k]]));
+        WalkTriangle<4>(c[0], c[1], c[2], s.ctx, TexelSpanColour);
+      });
+      break;
+    case kGouraudTexture:
+      // The texture coordinates go in unscaled, whatever "small texture mode" says.
+      ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+        for (int k = 0; k < 3; ++k) {
+          SetColour(c[k], SmoothLightTexel(pictures, normals[v[k]]));
+          c[k].values[4] = hasUV ? mesh.vertexUV[size_t(v[k])].u : 0.0f;
+          c[k].values[5] = hasUV ? mesh.vertexUV[size_t(v[k])].v : 0.0f;
+        }
+        WalkTriangle<6>(c[0], c[1], c[2], s.ctx, TexelSpanTextureColour);
+      });
+      break;
+    case kPointLight:
+      ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+        for (int k = 0; k < 3; ++k)
+          PointLightColour(wb.lights, mesh.viewVertices[size_t(v[k])], normals[v[k]],
+                           &c[k].values[1]);
+        WalkTriangle<4>(c[0], c[1], c[2], s.ctx, TexelSpanColour);
+      });
+      break;
+    default:
+      break;  // not a colour mode: the frame driver never sends one here
+  }
+}
+
+void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
+  const uint32_t part = partAndFlags & kJobPartMask;
+  const int mode = wb.menu[ItemDisplayingModel];
+  JobSetup s = StartJob(wb, part, mode > kBumpTexture);
+  const Mesh& mesh = wb.mesh;
+  const Vec3* normals = mesh.viewVertexNormals.data();
+  const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
+  const float factor = s.ctx.addressing.factor;
+
+  SpanFn span = nullptr;
+  switch (mode) {
+    case kEnvironment: span = MapSpanEnvironment; break;
+    case kBump: span = MapSpanBump; break;
+    case kTexture: span = TexelSpanTexture; break;
+    case kEnvironmentTexture: span = MapSpanEnvironmentTexture; break;
+    case kBumpTexture: span = MapSpanBumpTexture; break;
+    default: break;  // the per-pixel lighting spans of the later modes are not built yet
+  }
+  if (span == nullptr) return;
+
+  // Modes 3 to 8 always come with kEnvironmentCoordinatesFlag: the corner normals become the
+  // environment coordinates (0 to 510 for unit normals); "texture" computes them but reads only
+  // the texture coordinates.
+  ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+    for (int k = 0; k < 3; ++k) {
+      const Vec3& n = normals[v[k]];
+      const float eu = 255.0f * n.x + 255.0f, ev = 255.0f * n.y + 255.0f;
+      const float u = hasUV ? mesh.vertexUV[size_t(v[k])].u * factor : 0.0f;
+      const float tv = hasUV ? mesh.vertexUV[size_t(v[k])].v * factor : 0.0f;
+      if (mode == kTexture) {
+        c[k].values[1] = u;
+        c[k].values[2] = tv;
+      } else {
+        c[k].values[1] = eu;
+        c[k].values[2] = ev;
+        c[k].values[3] = u;
+        c[k].values[4] = tv;
+      }
+    }
+    if (mode == kTexture || mode == kEnvironment)
+      WalkTriangle<3>(c[0], c[1], c[2], s.ctx, span);
+    else
+      WalkTriangle<5>(c[0], c[1], c[2], s.ctx, span);
+  });
+}

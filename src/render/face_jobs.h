@@ -1,0 +1,42 @@
+// The two face jobs of a frame. Each draws every face that reaches its part of the view (a band
+// or a quadrant) with the span of the current display mode; the frame driver runs them through
+// RunJob, which hands each its part number or-ed with the flags below.
+#pragma once
+
+#include <cstdint>
+
+#include "render/walk_triangle.h"
+#include "shell/workbench.h"
+
+constexpr uint32_t kJobPartMask = 0xFFFF;
+constexpr uint32_t kLineFlag = 1u << 16;                    // draw the lines or nodes instead
+constexpr uint32_t kEnvironmentCoordinatesFlag = 1u << 17;  // normals become (eu, ev)
+
+// Faces with per-corner colours: "point light", "flat", "Gourad", "Gourad + texture" in band
+// `part` (0 or 1) of two horizontal bands. With kLineFlag (main thread, part 0) it draws the
+// lines or nodes of the line modes over the whole view instead.
+void ColourFaceJob(Workbench& wb, uint32_t partAndFlags);
+
+// Faces shaded per pixel from maps and textures: "environment", "bump", "texture",
+// "environment + texture", "bump + texture" in two bands, and the modes from "real Phong" on in
+// four quadrants (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right).
+void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags);
+
+// Band 0 is rows 0 .. viewHeight/2 - 1, band 1 the rest; quadrants split the columns likewise.
+BandRect FaceJobBand(const Layout& layout, uint32_t part, bool quadrants);
+
+// Texture, shift, pitch, mask and coordinate factor for the "small texture mode" state.
+TexelAddressing FrameTexelAddressing(const Pictures& pictures, const MenuStates& menu);
+
+// The SmoothLightMap texel that lights a corner with normal n: row round(255 n_y + 255),
+// column round(255 n_x + 255). The index wraps within the map for normals longer than one.
+uint32_t SmoothLightTexel(const Pictures& pictures, const Vec3& n);
+
+// "point light" corner colour as (blue, green, red) floats: d = max(0, n . unit(P - v)) with P
+// light 0's position; c_k = min(d^32 specular_k + diffuse_k + d ambient_k, 255) from light 0's
+// LightSource colours, handed out rotated as (c_2, c_0, c_1).
+void PointLightColour(const Lights& lights, const Vec3& position, const Vec3& normal,
+                      float out[3]);
+
+// The colour of a chunk: fixed per chunk number, neighbouring numbers clearly apart.
+uint32_t ChunkColour(uint32_t chunk);

@@ -1,0 +1,132 @@
+#include "render/render_frame.h"
+
+#include <algorithm>
+
+#include "render/face_jobs.h"
+#include "render/view_transform.h"
+#include "shell/job_runner.h"
+
+const DisplayModeEntry kDisplayModes[kDisplayModeCount] = {
+    {0x40, "Spot light"},
+    {0x41, "Flat Shading"},
+    {0x69, "Gouraud Shading"},
+    {0x06, "Spherical Environment Mapping"},
+    {0x06, "Bump Mapping"},
+    {0x04, "Texture Maping"},
+    {0x6D, "Gouraud Shading and Texture Mapping"},
+    {0x06, "Double Texture Mapping"},
+    {0x06, "Bump and Texture Mapping Pararell"},
+    {0x80, "Gouraud Shaded Line"},
+    {0x41, "Flat Shading"},
+    {0x80, "Textured Line - Env. Mapping"},
+    {0x81, "Textured Line"},
+    {0x81, "Simple line without z coord. interp."},
+    {0x81, "Nodes of object"},
+    {0x00, "Real Phongs Shading"},
+    {0x00, "Tex. with bilinear filtering + Phong"},
+    {0x00, "Glass like rendering"},
+    {0x00, "Glass + texture mapping rendering"},
+    {0x00, "Weighted transparency"},
+    {0x00, "Depth peeling transparency"},
+    {0x00, "Fur rendering"},
+};
+
+namespace {
+
+constexpr int kTextureMode = 5, kWeightedTransparency = 19, kFur = 21;
+constexpr uint8_t kMotionBlurOn = 0, kOff = 0, kOn = 1, kMandelbrot = 2;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+// The per-frame arrays must hold every vertex and face the counts name before anything reads
+// them; a mesh handed over without its derived arrays is simply not drawn.
+bool MeshDrawable(const Mesh& m) {
+  const size_t v = size_t(m.vertexCount), f = size_t(std::max(m.faceCount, 0));
+  return m.vertices.size() >= v && m.vertexNormals.size() >= v && m.viewVertices.size() >= v &&
+         m.viewVertexNormals.size() >= v && m.faces.size() >= f && m.faceNormals.size() >= f &&
+         m.viewFaceNormals.size() >= f;
+}
+
+bool BuffersFit(const ViewBuffers& b, size_t n) {
+  return n > 0 && b.viewBuffer.size() >= n && b.depthBuffer.size() >= 4 * n &&
+         b.scratchImage.size() >= n && b.layerCounts.size() >= n && b.shadowMask.size() >= n / 8;
+}
+
+// "display shadow" background: the view-sized fractal picture when the texture is the
+// Mandelbrot set, else the 512 x 512 texture repeated over the view.
+void PaintShadowBackground(Workbench& wb, uint8_t textureContent) {
+  const int32_t w = wb.layout.viewWidth, h = wb.layout.viewHeight;
+  uint32_t* view = wb.view.viewBuffer.data();
+  if (textureContent == kMandelbrot) {
+    std::copy_n(wb.view.scratchImage.data(), size_t(w) * size_t(h), view);
+    return;
+  }
+  const uint32_t* texture = wb.pictures.texture.data();
+  for (int32_t y = 0; y < h; ++y) {
+    const uint32_t* row = texture + size_t(y & 511) * 512;
+    uint32_t* out = view + size_t(y) * size_t(w);
+    for (int32_t x = 0; x < w; ++x) out[x] = row[x & 511];
+  }
+}
+
+}  // namespace
+
+FramePath DisplayModePath(int mode) {
+  const uint8_t flags = (mode >= 0 && mode < kDisplayModeCount) ? kDisplayModes[mode].flags : 0;
+  if (flags & 0x80) return FramePath::Lines;
+  if ((flags & 0x02) || mode == kTextureMode) return FramePath::Environment;
+  if (flags & 0x40) return FramePath::Colour;
+  return FramePath::Quadrants;
+}
+
+const char* DisplayModeStatusText(int mode) {
+  return (mode >= 0 && mode < kDisplayModeCount) ? kDisplayModes[mode].statusText : "";
+}
+
+void RenderFrame(Workbench& wb) {
+  // The settings of this frame, read once.
+  const MenuStates menu = wb.menu;
+  const int mode = menu[ItemDisplayingModel];
+  const bool bezier = menu[ItemSelectBezierObject] != kOff;
+  const size_t n = size_t(std::max(wb.layout.viewWidth, 0)) * size_t(std::max(wb.layout.viewHeight, 0));
+  if (!BuffersFit(wb.view, n)) return;
+  uint32_t* view = wb.view.viewBuffer.data();
+
+  if (!bezier) {
+    if (menu[ItemMotionBlur] == kMotionBlurOn)
+      MotionBlurFade(view, wb.layout.viewWidth, wb.layout.viewHeight);
+    else
+      std::fill_n(view, n, mode == kFur ? kWhite : 0u);
+  }
+
+  Mesh& mesh = wb.mesh;
+  if (mesh.vertexCount > 0 && MeshDrawable(mesh)) {
+    std::fill_n(wb.view.depthBuffer.data(), mode == kWeightedTransparency ? 4 * n : n,
+                kEmptyDepth);
+
+    BuildViewRotation(wb.viewState);
+    RotateNormals(mesh, wb.viewState);
+    TransformVertices(mesh, wb.viewState, menu[ItemSplineObject] != kOff);
+
+    std::fill_n(wb.view.shadowMask.data(), n / 8, uint8_t(0));
+    if (menu[ItemDisplayShadow] == kOn) PaintShadowBackground(wb, menu[ItemTextureContent]);
+
+    PlaceOnScreen(mesh, wb.layout);
+    if (bezier) std::fill_n(view, n, 0u);
+
+    switch (DisplayModePath(mode)) {
+      case FramePath::Lines:
+        ColourFaceJob(wb, 0 | kLineFlag);
+        break;
+      case FramePath::Environment:
+        RunJob([&wb](uint32_t part) { SurfaceFaceJob(wb, part); }, 2, kEnvironmentCoordinatesFlag);
+        break;
+      case FramePath::Colour:
+        RunJob([&wb](uint32_t part) { ColourFaceJob(wb, part); }, 2, 0);
+        break;
+      case FramePath::Quadrants:
+        std::fill_n(wb.view.layerCounts.data(), n, uint8_t(0));
+        RunJob([&wb](uint32_t part) { SurfaceFaceJob(wb, part); }, 4, 0);
+        break;
+    }
+  }
+}

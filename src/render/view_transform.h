@@ -1,0 +1,42 @@
+// The per-frame view transform: turning the object by the angle counters, scaling it by the
+// zoom and placing it in the view. The projection is orthographic: x to the right, y downward,
+// z the depth with smaller nearer. Everything here runs on the main thread before the drawing
+// jobs start; the jobs only read its results.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "menu/menu_states.h"
+#include "mesh/mesh.h"
+#include "render/view_state.h"
+#include "shell/layout.h"
+
+// Rebuilds view.viewRotation from the three angle counters (yaw = angleZ, pitch = angleY,
+// roll = angleX; one unit = pi/127) and view.scaledViewRotation = viewRotation * zoom.
+void BuildViewRotation(ViewState& view);
+
+// Turns the face and vertex normals by viewRotation into viewFaceNormals and viewVertexNormals.
+void RotateNormals(Mesh& mesh, const ViewState& view);
+
+// viewVertices = vertices * scaledViewRotation. While a spline object is shown it is built
+// already turned, so `onlyScale` multiplies the coordinates by the zoom alone.
+void TransformVertices(Mesh& mesh, const ViewState& view, bool onlyScale);
+
+// Adds the view centre to x and y of every view vertex; z stays.
+void PlaceOnScreen(Mesh& mesh, const Layout& layout);
+
+// True when the sign bit of the turned face normal's z is set: z < 0, and also z = -0.0.
+inline bool IsFrontFacing(const Mesh& mesh, int32_t face) {
+  return std::signbit(mesh.viewFaceNormals[size_t(face)].z);
+}
+
+// The rotation step of the main loop, after the frame is drawn. With the spline item on or
+// "rotary axle" = "custom" the counters follow the mouse drag; otherwise the chosen axis moves
+// one unit while "run" is on and "edit mesh" is "off". Counters wrap modulo 256, so 255 -> 0
+// steps back by one unit once per turn (a full turn is 254 units).
+void AdvanceViewAngles(ViewState& view, const MenuStates& menu);
+
+// "zoom in" multiplies the zoom by 1.2, "zoom out" by 0.8; nothing else changes.
+void ZoomIn(ViewState& view);
+void ZoomOut(ViewState& view);

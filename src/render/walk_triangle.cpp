@@ -1,0 +1,108 @@
+#include "render/walk_triangle.h"
+
+#include <utility>
+
+#include "render/pixel_math.h"
+
+namespace {
+
+// Edge slope in 10-bit fixed point; a zero height gives a slope that is never read.
+inline int32_t Slope(int32_t dx, int32_t dy) {
+  if (dy == 0) return 0;
+  return RoundToInt(float(dx) * 1024.0f / float(dy));
+}
+
+template <int N>
+inline void Gradient(const float* upper, const float* lower, int32_t height, float* out) {
+  const float inv = height != 0 ? 1.0f / float(height) : 0.0f;
+  for (int k = 0; k < N; ++k) out[k] = (lower[k] - upper[k]) * inv;
+}
+
+template <int N>
+inline void Advance(float* v, const float* g) {
+  for (int k = 0; k < N; ++k) v[k] += g[k];
+}
+
+// One row between the long and the short edge, in either order.
+inline void Row(const SpanContext& ctx, SpanFn span, int32_t y, int32_t longX, int32_t shortX,
+                const float* longV, const float* shortV) {
+  int32_t xl = longX >> 10, xr = shortX >> 10;
+  if (xl == xr) return;
+  const float* left = longV;
+  const float* right = shortV;
+  if (xl > xr) {
+    std::swap(xl, xr);
+    std::swap(left, right);
+  }
+  if (xl >= ctx.band.xmax || xr <= ctx.band.xmin) return;
+  span(ctx, y, xl, xr, left, right);
+}
+
+}  // namespace
+
+template <int N>
+void WalkTriangle(const WalkCorner& a, const WalkCorner& b, const WalkCorner& c,
+                  const SpanContext& ctx, SpanFn span) {
+  const WalkCorner* t = &a;
+  const WalkCorner* m = &b;
+  const WalkCorner* btm = &c;
+  // Stable bubble sort by y: equal rows keep the face's corner order, which decides which edge
+  // counts as the long one and so the exact pixels of a shared edge.
+  for (;;) {
+    if (t->y > m->y) std::swap(t, m);
+    if (m->y > btm->y) {
+      std::swap(m, btm);
+      continue;
+    }
+    break;
+  }
+  if (t->y == btm->y) return;
+  const int32_t ymin = ctx.band.ymin, ymax = ctx.band.ymax;
+  if (btm->y <= ymin || t->y >= ymax) return;  // no row of this band
+
+  const int32_t longSlope = Slope(btm->x - t->x, btm->y - t->y);
+  float longGrad[N], shortGrad[N], longV[N], shortV[N];
+  Gradient<N>(t->values, btm->values, btm->y - t->y, longGrad);
+  Gradient<N>(t->values, m->values, m->y - t->y, shortGrad);
+  for (int k = 0; k < N; ++k) longV[k] = shortV[k] = t->values[k];
+  int32_t longX = t->x * 1024, shortX = t->x * 1024;
+
+  int32_t shortSlope = Slope(m->x - t->x, m->y - t->y);
+  int32_t y = t->y;
+  for (; y < m->y; ++y) {
+    if (y >= ymax) return;
+    if (y >= ymin) Row(ctx, span, y, longX, shortX, longV, shortV);
+    longX += longSlope;
+    shortX += shortSlope;
+    Advance<N>(longV, longGrad);
+    Advance<N>(shortV, shortGrad);
+  }
+
+  // The short edge restarts exactly at the middle corner, so its rounding error does not carry
+  // into the lower half.
+  shortX = m->x * 1024;
+  shortSlope = Slope(btm->x - m->x, btm->y - m->y);
+  Gradient<N>(m->values, btm->values, btm->y - m->y, shortGrad);
+  for (int k = 0; k < N; ++k) shortV[k] = m->values[k];
+  for (; y < btm->y; ++y) {
+    if (y >= ymax) return;
+    if (y >= ymin) Row(ctx, span, y, longX, shortX, longV, shortV);
+    longX += longSlope;
+    shortX += shortSlope;
+    Advance<N>(longV, longGrad);
+    Advance<N>(shortV, shortGrad);
+  }
+}
+
+template void WalkTriangle<1>(const WalkCorner&, const WalkCorner&, const WalkCorner&,
+                              const SpanContext&, SpanFn);
+template void WalkTriangle<3>(const WalkCorner&, const WalkCorner&, const WalkCorner&,
+                              const SpanContext&, SpanFn);
+template void WalkTriangle<4>(const WalkCorner&, const WalkCorner&, const WalkCorner&,
+                              const SpanContext&, SpanFn);
+template void WalkTriangle<5>(const WalkCorner&, const WalkCorner&, const WalkCorner&,
+                              const SpanContext&, SpanFn);
+template void WalkTriangle<6>(const WalkCorner&, const WalkCorner&, const WalkCorner&,
+                              const SpanContext&, SpanFn);
+template void WalkTriangle<8>(const WalkCorner&, const WalkCorner&, const WalkCorner&,
+                              const SpanContext&, SpanFn);
