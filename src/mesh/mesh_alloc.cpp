@@ -1,0 +1,59 @@
+#include <algorithm>
+
+#include "mesh/mesh_ops.h"
+
+namespace {
+
+// Gives the memory back for real: clear() alone would keep the capacity.
+template <class T>
+void Release(std::vector<T>& v) {
+  std::vector<T>().swap(v);
+}
+
+template <class T>
+void AllocateZeroed(std::vector<T>& v, size_t n) {
+  Release(v);
+  v.assign(n, T{});
+}
+
+}  // namespace
+
+void allocateMesh(Mesh& mesh, ModeTag tag) {
+  const size_t faces = size_t(std::max(mesh.faceCount, 0));
+  const size_t vertices = size_t(std::max(mesh.vertexCount, 0));
+  if (tag == kTagAlla) {
+    // The caller may still hold the old arrays elsewhere; these are simply new ones.
+    mesh.vertices = std::vector<Vec3>(vertices + kVertexSpare, Vec3{});
+    mesh.faces = std::vector<Face>(faces + kFaceSpare, Face{});
+  }
+  AllocateZeroed(mesh.faceNormals, faces + kDerivedSpare);
+  AllocateZeroed(mesh.viewFaceNormals, faces + kDerivedSpare);
+  AllocateZeroed(mesh.vertexNormals, vertices + kDerivedSpare);
+  AllocateZeroed(mesh.viewVertices, vertices + kDerivedSpare);
+  AllocateZeroed(mesh.viewVertexNormals, vertices + kDerivedSpare);
+  AllocateZeroed(mesh.vertexUV, vertices + kDerivedSpare);
+  AllocateZeroed(mesh.vertexUV16, vertices + kDerivedSpare);
+  AllocateZeroed(mesh.edges, 3 * (faces + kDerivedSpare));
+}
+
+void releaseMesh(Mesh& mesh, ModeTag tag) {
+  if (tag != kTagFrea && tag != kTagNotp) return;
+  if (tag == kTagFrea) {
+    Release(mesh.vertices);
+    Release(mesh.faces);
+  }
+  Release(mesh.faceNormals);
+  Release(mesh.viewFaceNormals);
+  Release(mesh.vertexNormals);
+  Release(mesh.viewVertices);
+  Release(mesh.viewVertexNormals);
+  Release(mesh.vertexUV);
+  Release(mesh.vertexUV16);
+  Release(mesh.edges);
+  Release(mesh.chunkOfFace);
+}
+
+void clampMeshCounts(Mesh& mesh) {
+  mesh.faceCount = std::clamp<int64_t>(mesh.faceCount, 0, int64_t(mesh.faces.size()));
+  mesh.vertexCount = std::clamp<int64_t>(mesh.vertexCount, 0, int64_t(mesh.vertices.size()));
+}
