@@ -18,11 +18,12 @@ inline Bytes ReadTestFile(const std::string& relative) {
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Numbers of `size` bytes; bytes past the eighth are zero.
 inline void PutLE(Bytes& b, uint64_t v, int size) {
-  for (int i = 0; i < size; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  for (int i = 0; i < size; ++i) b.push_back(i < 8 ? uint8_t(v >> (8 * i)) : 0);
 }
 inline void PutBE(Bytes& b, uint64_t v, int size) {
-  for (int i = size - 1; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
+  for (int i = size - 1; i >= 0; --i) b.push_back(i < 8 ? uint8_t(v >> (8 * i)) : 0);
 }
 inline uint32_t Bits(float f) {
   uint32_t u;
