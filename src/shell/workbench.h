@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "menu/dispatch.h"
+#include "menu/interaction_state.h"
+#include "menu/menu_panel.h"
 #include "menu/menu_states.h"
 #include "mesh/mesh.h"
 #include "render/view_state.h"
@@ -31,4 +34,7 @@ struct Workbench {
   // status strip above the view.
   std::vector<uint32_t> menuPanel;
   std::vector<uint32_t> statusBar = std::vector<uint32_t>(size_t(kStatusBarWidth) * kStatusBarHeight);
+  MenuUi menuUi;  // menu records, popup, selection word, text metrics
+  CommandSettings commandSettings;
+  InteractionState interaction;
 };

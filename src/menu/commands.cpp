@@ -1,0 +1,150 @@
+#include "menu/commands.h"
+
+#include <algorithm>
+#include <array>
+
+#include "menu/menu_panel.h"
+#include "menu/status.h"
+#include "menu/subsystem_calls.h"
+#include "shell/workbench.h"
+
+namespace {
+
+using Snapshot = DispatchSnapshot;
+
+void EditMesh(Workbench& wb, const Snapshot&) {
+  ResetModes(wb, KeepBit(ItemEditMesh) | KeepBit(ItemChunkOrTriangle), false);
+}
+
+void SetTransparentColour(Workbench& wb, const Snapshot&) {
+  wb.commandSettings.transparentColour = wb.menu[ItemSetTransparentColor] == 0 ? 0x00FFFFFFu : 0u;
+}
+
+void SetDisplacementFactor(Workbench& wb, const Snapshot&) {
+  wb.commandSettings.displacementDivisor = 3400u << (std::min<int>(wb.menu[ItemFactorDisplacement], 11) + 1);
+}
+
+void SelectBezierObject(Workbench& wb, const Snapshot&) {
+  ResetModes(wb, KeepBit(ItemSelectBezierObject) | KeepBit(ItemEditBezierObject), false);
+  if (wb.menu[ItemSelectBezierObject] == 0) {
+    wb.interaction.selectedElement = -1;
+    wb.interaction.pickedControlPoint = 0xFFFF;
+    ReplaceObject(wb);
+  }
+}
+
+void SplineObject(Workbench& wb, const Snapshot&) {
+  ResetModes(wb, KeepBit(ItemSplineObject), false);
+  if (wb.menu[ItemSplineObject] == 0) {
+    ReplaceObject(wb);
+    DrawMenu(wb, MenuDrawMode::Normal, true);
+  }
+}
+
+void ChoosePartToEdit(Workbench& wb, const Snapshot&) {
+  wb.interaction.sketchState = 0;
+  DrawStatistics(wb);
+  if (wb.menu[ItemChoosePartToEdit] >= 5) {
+    InteractionState& in = wb.interaction;
+    in.selectionMask.assign(size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight) / 4 + 16, 0);
+    in.hasSelectionMask = true;
+  }
+}
+
+// "mark intersected edges": the old marks go; switching on makes room for one bit per edge.
+void MarkIntersectedEdges(Workbench& wb, const Snapshot&) {
+  Mesh& mesh = wb.mesh;
+  std::vector<uint8_t>().swap(mesh.collidedEdgeBits);
+  mesh.hasCollidedEdgeBits = false;
+  mesh.collidedEdgeCount = 0;
+}
+
+void MarkInsideVertices(Workbench& wb, const Snapshot&) {
+  Mesh& mesh = wb.mesh;
+  std::vector<uint8_t>().swap(mesh.insideVertexBits);
+  mesh.hasInsideVertexBits = false;
+  mesh.insideVertexCount = 0;
+}
+
+void ChunkModes(Workbench& wb, const Snapshot&) {
+  ResetModes(wb, KeepBit(ItemEditMesh) | KeepBit(ItemShowChunks) | KeepBit(ItemChunkOrTriangle),
+             true);
+}
+
+void SubmitDeformation(Workbench& wb, const Snapshot&) {
+  DrawStatistics(wb);
+  DrawMenu(wb, MenuDrawMode::Normal, true);
+  wb.commandSettings.submitDeformation = true;
+}
+
+void ZeroEditValues(Workbench& wb, const Snapshot&) {
+  const uint8_t deformation = wb.menu[ItemChooseDeformation];
+  if (deformation != 0) ResetModes(wb, KeepBit(ItemChooseDeformation), false);
+  if (deformation == 3) wb.commandSettings.splineDeformation = true;
+  std::copy(std::begin(wb.layout.handleDefaults), std::end(wb.layout.handleDefaults),
+            wb.layout.handlePositions);
+  DrawStatistics(wb);
+  DrawMenu(wb, MenuDrawMode::Normal, true);
+}
+
+void SketchNewObject(Workbench& wb, const Snapshot&) {
+  InteractionState& in = wb.interaction;
+  std::vector<uint8_t>().swap(in.selectionMask);
+  in.hasSelectionMask = false;
+  if (wb.menu[ItemSketchNewObject] == 1) {
+    Mesh& mesh = wb.mesh;
+    mesh.vertexCount = 0;
+    mesh.faceCount = 0;
+    std::vector<Vec3>().swap(mesh.vertices);
+    std::vector<Face>().swap(mesh.faces);
+    in.selectionMask.assign(size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight) / 8 + 16, 0);
+    in.hasSelectionMask = true;
+  }
+}
+
+void ProcessSave(Workbench& wb, const Snapshot&) {
+  char name[16];
+  const char letter = wb.commandSettings.saveLetter;
+  wb.commandSettings.saveLetter = NextSaveLetter(letter);
+  SaveName(wb.menu[ItemSelectSaveFormat], letter, name);
+}
+
+}  // namespace
+
+const char* SaveName(int format, char letter, char (&name)[16]) {
+  static const char* const kNames[] = {"object .3ds", "object .stl", "object .ply", "object .asc",
+                                       "chunks .bin", "soundd .wav", "soundd .mod"};
+  name[0] = 0;
+  if (format < 0 || format >= 7) return name;
+  std::copy(kNames[format], kNames[format] + 12, name);
+  name[6] = letter;
+  return name;
+}
+
+char NextSaveLetter(char letter) { return letter >= 'Y' || letter < 'A' ? 'A' : char(letter + 1); }
+
+namespace {
+
+constexpr std::array<MenuCommand, kMenuItemCount + 1> BuildCommandTable() {
+  std::array<MenuCommand, kMenuItemCount + 1> t{};
+  t[ItemProcessSave] = ProcessSave;
+  t[ItemEditMesh] = EditMesh;
+  t[ItemSetTransparentColor] = SetTransparentColour;
+  t[ItemFactorDisplacement] = SetDisplacementFactor;
+  t[ItemSelectBezierObject] = SelectBezierObject;
+  t[ItemSplineObject] = SplineObject;
+  t[ItemChoosePartToEdit] = ChoosePartToEdit;
+  t[ItemMarkIntersectedEdges] = MarkIntersectedEdges;
+  t[ItemChunkOrTriangle] = ChunkModes;
+  t[ItemMarkInsideVertices] = MarkInsideVertices;
+  t[ItemShowChunks] = ChunkModes;
+  t[ItemSubmitDeformation] = SubmitDeformation;
+  t[ItemZeroEditValues] = ZeroEditValues;
+  t[ItemChooseDeformation] = ZeroEditValues;
+  t[ItemSketchNewObject] = SketchNewObject;
+  return t;
+}
+
+}  // namespace
+
+const std::array<MenuCommand, kMenuItemCount + 1> kMenuCommands = BuildCommandTable();

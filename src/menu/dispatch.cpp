@@ -1,0 +1,20 @@
+#include "menu/dispatch.h"
+
+#include "menu/commands.h"
+#include "menu/menu_panel.h"
+#include "shell/workbench.h"
+
+void Dispatch(Workbench& wb) {
+  uint16_t& selection = wb.menuUi.selection;
+  if (selection == 0 || (selection & kPopupOpen)) return;
+  const int item = selection & kSelectionItemMask;
+  const MenuCommand command = item <= kMenuItemCount ? kMenuCommands[item] : nullptr;
+  if (command) {
+    DispatchSnapshot before;
+    before.vertexCount = wb.mesh.vertexCount;
+    before.faceCount = wb.mesh.faceCount;
+    before.states = wb.menu;
+    command(wb, before);
+  }
+  selection = 0;
+}

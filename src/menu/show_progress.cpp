@@ -1,0 +1,20 @@
+#include <algorithm>
+
+#include "menu/menu_panel.h"
+#include "menu/status.h"
+#include "menu/text.h"
+#include "mesh/mesh.h"
+#include "shell/workbench.h"
+
+void ShowProgress(Workbench& wb, const char* text) {
+  std::fill(wb.statusBar.begin(), wb.statusBar.end(), 0u);
+  DrawText(wb.statusBar.data(), kStatusBarWidth, kStatusBarHeight, 1, 1, text, kTextWhite,
+           wb.menuUi.metrics);
+  Repaint(wb);
+}
+
+MeshHooks ProgressHooks(Workbench& wb) {
+  MeshHooks hooks;
+  hooks.progress = [&wb](const char* text) { ShowProgress(wb, text); };
+  return hooks;
+}

@@ -1,0 +1,17 @@
+// The status strip above the view and the statistics strip of the menu panel.
+#pragma once
+
+struct Workbench;
+struct MeshHooks;
+
+// Shows one line of text in the status strip (cleared to black first) and repaints the window
+// at once, so the text is visible while the long operation that called it runs.
+void ShowProgress(Workbench& wb, const char* text);
+
+// Redraws the statistics strip (the 140 panel rows above the square editor) from the mesh
+// counts: edges, faces and vertices always; collided edges, chunks, inside vertices and the
+// current edition particle when they exist. No repaint of its own.
+void DrawStatistics(Workbench& wb);
+
+// Mesh hooks that report progress through ShowProgress.
+MeshHooks ProgressHooks(Workbench& wb);

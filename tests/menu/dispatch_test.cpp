@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menu/dispatch.h"
+#include "menu/menu_items.h"
+#include "menu_fixture.h"
+
+namespace {
+
+void Choose(Workbench& wb, int item, int value) {
+  ClickItem(wb, item);
+  ASSERT_EQ(wb.menuUi.selection, item | kPopupOpen);
+  ClickPopupValue(wb, value);
+}
+
+// Scrolls the list so that `item` is shown, then clicks it.
+void ClickAnywhere(Workbench& wb, int item) {
+  MenuUi& ui = wb.menuUi;
+  const MenuRecord& r = ui.records[size_t(RecordOfItem(ui, item))];
+  const int shift = r.y0 - 40;
+  for (int i = 0; i < kMenuItemCount; ++i) {
+    ui.records[size_t(i)].y0 = int16_t(ui.records[size_t(i)].y0 - shift);
+    ui.records[size_t(i)].y1 = int16_t(ui.records[size_t(i)].y1 - shift);
+  }
+  ClickItem(wb, item);
+}
+
+void GiveMarks(Mesh& mesh) {
+  mesh.hasInsideVertexBits = true;
+  mesh.insideVertexBits.assign(8, 0xFF);
+  mesh.insideVertexCount = 3;
+  mesh.hasCollidedEdgeBits = true;
+  mesh.collidedEdgeBits.assign(8, 0x01);
+  mesh.collidedEdgeCount = 2;
+}
+
+TEST(Dispatch, SelectionWordRules) {
+  auto wb = MenuWorkbench();
+  Dispatch(*wb);  // nothing selected: nothing happens
+  EXPECT_EQ(wb->menuUi.selection, 0);
+  wb->menuUi.selection = ItemRotaryAxle | kPopupOpen;  // waiting for a value
+  Dispatch(*wb);
+  EXPECT_EQ(wb->menuUi.selection, ItemRotaryAxle | kPopupOpen);
+  wb->menuUi.selection = ItemRotaryAxle;  // no command: only cleared
+  Dispatch(*wb);
+  EXPECT_EQ(wb->menuUi.selection, 0);
+  wb->menuUi.selection = ItemEditMesh;  // a command runs and the selection is cleared
+  wb->menu[ItemChooseDeformation] = 2;
+  Dispatch(*wb);
+  EXPECT_EQ(wb->menuUi.selection, 0);
+  EXPECT_EQ(wb->menu[ItemChooseDeformation], 0);
+}
+
+TEST(Dispatch, SaveLettersRunFromAToYAndStartAgain) {
+  char name[16];
+  EXPECT_STREQ(SaveName(0, 'A', name), "objectA.3ds");
+  EXPECT_STREQ(SaveName(4, 'C', name), "chunksC.bin");
+  EXPECT_STREQ(SaveName(5, 'B', name), "sounddB.wav");
+  EXPECT_STREQ(SaveName(7, 'A', name), "");
+  auto wb = MenuWorkbench();
+  std::string letters;
+  for (int save = 0; save < 26; ++save) {
+    letters += wb->commandSettings.saveLetter;
+    wb->menu[ItemSelectSaveFormat] = uint8_t(save % 7);  // one sequence for every format
+    wb->menuUi.selection = ItemProcessSave;
+    Dispatch(*wb);
+  }
+  EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXYA");
+  EXPECT_EQ(wb->commandSettings.saveLetter, 'B');
+}
+
+TEST(ResetModes, ChunkOperationsKeepMarksAndEditMeshDropsThem) {
+  auto wb = MenuWorkbench();
+  GiveMarks(wb->mesh);
+  wb->menu[ItemMarkIntersectedEdges] = 1;
+  wb->menu[ItemMarkInsideVertices] = 1;
+  wb->menu[ItemChooseDeformation] = 2;
+  wb->menu[ItemEditMesh] = 1;
+  wb->menu[ItemShowChunks] = 1;
+  ClickAnywhere(*wb, ItemChunkOrTriangle);
+  ClickPopupValue(*wb, 4);
+  EXPECT_EQ(wb->menu[ItemChunkOrTriangle], 4);
+  EXPECT_EQ(wb->menu[ItemEditMesh], 1);         // kept
+  EXPECT_EQ(wb->menu[ItemShowChunks], 1);       // kept
+  EXPECT_EQ(wb->menu[ItemChooseDeformation], 0);
+  EXPECT_EQ(wb->menu[ItemMarkIntersectedEdges], 0);  // not kept by the mask ...
+  EXPECT_TRUE(wb->mesh.hasInsideVertexBits);         // ... but the marks themselves stay
+  EXPECT_TRUE(wb->mesh.hasCollidedEdgeBits);
+  EXPECT_EQ(wb->mesh.collidedEdgeCount, 2);
+
+  wb->menu[ItemMarkInsideVertices] = 1;
+  ClickAnywhere(*wb, ItemEditMesh);
+  ClickPopupValue(*wb, 2);
+  EXPECT_EQ(wb->menu[ItemEditMesh], 2);
+  EXPECT_EQ(wb->menu[ItemChunkOrTriangle], 4);  // kept by "edit mesh"
+  EXPECT_EQ(wb->menu[ItemShowChunks], 0);
+  EXPECT_EQ(wb->menu[ItemMarkInsideVertices], 0);
+  EXPECT_FALSE(wb->mesh.hasInsideVertexBits);
+  EXPECT_FALSE(wb->mesh.hasCollidedEdgeBits);
+  EXPECT_TRUE(wb->mesh.insideVertexBits.empty());
+  EXPECT_EQ(wb->mesh.collidedEdgeCount, 0);
+  EXPECT_EQ(wb->mesh.insideVertexCount, 0);
+}
+
+TEST(ResetModes, AllKeptOnlyDealsWithMarks) {
+  auto wb = MenuWorkbench();
+  GiveMarks(wb->mesh);
+  wb->menu[ItemEditMesh] = 3;
+  wb->menu[ItemMarkInsideVertices] = 1;
+  ResetModes(*wb, kKeepAll, true);
+  EXPECT_EQ(wb->menu[ItemEditMesh], 3);
+  EXPECT_TRUE(wb->mesh.hasInsideVertexBits);
+  ResetModes(*wb, kKeepAll, false);
+  EXPECT_EQ(wb->menu[ItemEditMesh], 3);
+  EXPECT_EQ(wb->menu[ItemMarkInsideVertices], 0);
+  EXPECT_FALSE(wb->mesh.hasInsideVertexBits);
+}
+
+TEST(Dispatch, ZeroEditValuesWithDeformationOffResetsNoMode) {
+  auto wb = MenuWorkbench();
+  wb->menu[ItemEditMesh] = 1;
+  wb->layout.handlePositions[0] = 17;
+  wb->layout.handlePositions[16] = 99;
+  wb->menuUi.selection = ItemZeroEditValues;
+  Dispatch(*wb);
+  EXPECT_EQ(wb->menu[ItemEditMesh], 1);
+  EXPECT_EQ(wb->layout.handlePositions[0], wb->layout.handleDefaults[0]);
+  EXPECT_EQ(wb->layout.handlePositions[16], wb->layout.handleDefaults[16]);
+  // With a deformation chosen the other modes are reset and "spline" raises its flag.
+  wb->menu[ItemChooseDeformation] = 3;
+  wb->menuUi.selection = ItemZeroEditValues;
+  Dispatch(*wb);
+  EXPECT_EQ(wb->menu[ItemEditMesh], 0);
+  EXPECT_EQ(wb->menu[ItemChooseDeformation], 3);
+  EXPECT_TRUE(wb->commandSettings.splineDeformation);
+}
+
+TEST(Dispatch, DisplacementSettings) {
+  auto wb = MenuWorkbench();
+  struct Case {
+    int item, value;
+    uint32_t divisor, colour;
+  };
+  const Case cases[] = {{ItemFactorDisplacement, 0, 6800, 0x00FFFFFF},
+                        {ItemFactorDisplacement, 11, 3400u << 12, 0x00FFFFFF},
+                        {ItemSetTransparentColor, 1, 3400u << 12, 0},
+                        {ItemSetTransparentColor, 0, 3400u << 12, 0x00FFFFFF}};
+  for (const Case& c : cases) {
+    wb->menu[c.item] = uint8_t(c.value);
+    wb->menuUi.selection = uint16_t(c.item);
+    Dispatch(*wb);
+    EXPECT_EQ(wb->commandSettings.displacementDivisor, c.divisor);
+    EXPECT_EQ(wb->commandSettings.transparentColour, c.colour);
+  }
+}
+
+}  // namespace
