@@ -1,0 +1,171 @@
+#include "render/face_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "render_fixture.h"
+#include "surface/surface_commands.h"
+
+namespace {
+
+// One triangle placed directly in view pixels (the view transform is tested on its own), with
+// all normals set to n, drawn by both bands of a job on the calling thread.
+struct OneFace {
+  Workbench wb;
+  explicit OneFace(Vec3 n = {0, 0, -1}) {
+    SizeView(wb, 64, 48);
+    SetMesh(wb.mesh, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {{0, 1, 2}});
+    wb.mesh.viewVertices[0] = {10, 10, 5};
+    wb.mesh.viewVertices[1] = {40, 10, 5};
+    wb.mesh.viewVertices[2] = {10, 40, 5};
+    for (int i = 0; i < 3; ++i) wb.mesh.viewVertexNormals[size_t(i)] = n;
+    wb.mesh.viewFaceNormals[0] = n;
+  }
+  void Draw(int mode, void (*job)(Workbench&, uint32_t), uint32_t flags = 0) {
+    wb.menu[ItemDisplayingModel] = uint8_t(mode);
+    std::fill(wb.view.depthBuffer.begin(), wb.view.depthBuffer.end(), kEmptyDepth);
+    std::fill(wb.view.viewBuffer.begin(), wb.view.viewBuffer.end(), 0u);
+    job(wb, 0 | flags);
+    job(wb, 1 | flags);
+  }
+  uint32_t Pixel(int x, int y) const { return wb.view.viewBuffer[size_t(y * 64 + x)]; }
+};
+
+}  // namespace
+
+TEST(FaceJobs, FlatOfWhiteCornersIs254) {
+  for (int mode : {1, 10}) {
+    OneFace f;
+    std::fill(f.wb.pictures.smoothLightMap.begin(), f.wb.pictures.smoothLightMap.end(),
+              0xFFFFFFFFu);
+    f.Draw(mode, ColourFaceJob);
+    EXPECT_EQ(f.Pixel(15, 15), 0x00FEFEFEu) << mode;
+    EXPECT_EQ(f.Pixel(11, 37), 0x00FEFEFEu) << mode;  // both bands
+    EXPECT_EQ(f.Pixel(45, 15), 0u) << mode;
+  }
+}
+
+TEST(FaceJobs, GouraudReadsTheLightMapByNormal) {
+  // Normal (0.2, -0.4, ...) reads row round(255 * -0.4 + 255) = 153, column 306.
+  OneFace f({0.2f, -0.4f, -0.894f});
+  f.wb.pictures.smoothLightMap[153 * 512 + 306] = 0x00123456;
+  f.Draw(2, ColourFaceJob);
+  EXPECT_EQ(f.Pixel(12, 12), 0x00123456u);
+  EXPECT_EQ(SmoothLightTexel(f.wb.pictures, {0.2f, -0.4f, 0}), 0x00123456u);
+  // A normal longer than one wraps within the map instead of reading past it.
+  FillPattern(f.wb.pictures.smoothLightMap);
+  EXPECT_EQ(SmoothLightTexel(f.wb.pictures, {40.0f, -90.0f, 0}),
+            f.wb.pictures.smoothLightMap[((uint32_t(-22695) << 9) + 10455) & 262143]);
+}
+
+TEST(FaceJobs, PointLightAwayFromLightRotatesDiffuseChannels) {
+  // With the start-up lights, a corner whose normal faces away from light 0 (d = 0) shows
+  // light 0's diffuse colour with its channels rotated: bytes (11, 51, 71). Light 0 sits at
+  // -500 x its direction, far out on the +z side, so normals toward -z face away from it.
+  OneFace f({0, 0, -1});
+  SetUpLightsAndPictures(f.wb);
+  f.Draw(0, ColourFaceJob);
+  EXPECT_EQ(f.Pixel(15, 15), 0x0047330Bu);
+  float c[3];
+  PointLightColour(f.wb.lights, {0, 0, 0}, {0, 0, -1}, c);
+  EXPECT_FLOAT_EQ(c[0], 11);
+  EXPECT_FLOAT_EQ(c[1], 51);
+  EXPECT_FLOAT_EQ(c[2], 71);
+  // Facing the light fully (d = 1), every channel saturates at 255 or adds all three terms.
+  const LightPosition p = f.wb.lights.positions[0];
+  const Vec3 toLight = Unit({p.x, p.y, p.z});
+  PointLightColour(f.wb.lights, {0, 0, 0}, toLight, c);
+  const LightSource& s = f.wb.lights.sources[0];
+  EXPECT_FLOAT_EQ(c[1], std::min(255.0f, float(s.specular[0] + s.diffuse[0] + s.ambient[0])));
+}
+
+TEST(FaceJobs, BackfaceCullingBySignBit) {
+  struct Case {
+    uint8_t culling;
+    float normalZ;
+    bool drawn;
+  };
+  const Case cases[] = {{1, 0.5f, true}, {0, 0.5f, false}, {0, -0.5f, true},
+                        {0, 0.0f, false}, {0, -0.0f, true}};
+  for (const Case& c : cases) {
+    OneFace f;
+    std::fill(f.wb.pictures.smoothLightMap.begin(), f.wb.pictures.smoothLightMap.end(), 0xFFu);
+    f.wb.menu[ItemBackfaceCulling] = c.culling;
+    f.wb.mesh.viewFaceNormals[0].z = c.normalZ;
+    f.Draw(2, ColourFaceJob);
+    EXPECT_EQ(f.Pixel(15, 15) != 0, c.drawn) << int(c.culling) << " " << c.normalZ;
+  }
+}
+
+TEST(FaceJobs, SmallTextureModeScalesOnlySurfaceCoordinates) {
+  // "texture" samples the 32 x 32 texture at coordinates / 16; "Gourad + texture" indexes it
+  // with the coordinates as they are (wrapping through the mask).
+  for (int mode : {5, 6}) {
+    OneFace f;
+    f.wb.menu[ItemSmallTextureMode] = 1;
+    std::fill(f.wb.pictures.smoothLightMap.begin(), f.wb.pictures.smoothLightMap.end(),
+              0xFFFFFFFFu);
+    FillPattern(f.wb.pictures.smallTexture);
+    for (int i = 0; i < 3; ++i) f.wb.mesh.vertexUV[size_t(i)] = {160.0f, 48.0f};
+    f.Draw(mode, mode == 5 ? SurfaceFaceJob : ColourFaceJob,
+           mode == 5 ? kEnvironmentCoordinatesFlag : 0);
+    const uint32_t texel = mode == 5 ? f.wb.pictures.smallTexture[3 * 32 + 10]
+                                     : f.wb.pictures.smallTexture[(160 + (48 << 5)) & 1023];
+    uint32_t expected = 0;
+    for (int k = 0; k < 3; ++k) {
+      uint32_t v = ((texel >> (8 * k)) & 255) * 255 >> 8;   // weight 255 at whole coordinates
+      if (mode == 6) v = v * 255 / 256;                      // times the white light colour
+      expected |= v << (8 * k);
+    }
+    EXPECT_EQ(f.Pixel(15, 15) & 0xFFFFFF, expected) << mode;
+  }
+}
+
+TEST(FaceJobs, EnvironmentModeUsesNormalsAsMapCoordinates) {
+  OneFace f({-0.2f, 0.6f, -0.77f});
+  FillPattern(f.wb.pictures.environmentMap);
+  f.Draw(3, SurfaceFaceJob, kEnvironmentCoordinatesFlag);
+  // eu = 255 * -0.2 + 255 = 204, ev = 255 * 0.6 + 255 = 408.
+  EXPECT_EQ(f.Pixel(20, 20), f.wb.pictures.environmentMap[408 * 512 + 204]);
+}
+
+TEST(FaceJobs, FacesWithIndicesOutsideTheVerticesAreSkipped) {
+  OneFace f;
+  std::fill(f.wb.pictures.smoothLightMap.begin(), f.wb.pictures.smoothLightMap.end(), 0xFFu);
+  f.wb.mesh.faces[0] = {0, 1, 7};
+  f.Draw(2, ColourFaceJob);
+  f.wb.mesh.faces[0] = {-1, -1, -1};
+  f.Draw(1, ColourFaceJob);
+  EXPECT_EQ(std::count(f.wb.view.viewBuffer.begin(), f.wb.view.viewBuffer.end(), 0u),
+            std::ptrdiff_t(f.wb.view.viewBuffer.size()));
+}
+
+TEST(FaceJobs, BandsAndQuadrantsCoverTheView) {
+  Layout l;
+  l.viewWidth = 100;
+  l.viewHeight = 60;
+  const BandRect b0 = FaceJobBand(l, 0, false), b1 = FaceJobBand(l, 1, false);
+  EXPECT_EQ(b0.ymin, 0);
+  EXPECT_EQ(b0.ymax, 30);
+  EXPECT_EQ(b1.ymin, 30);
+  EXPECT_EQ(b1.ymax, 60);
+  EXPECT_EQ(b1.xmax, 100);
+  const BandRect q1 = FaceJobBand(l, 1, true), q2 = FaceJobBand(l, 2, true);
+  EXPECT_EQ(q1.xmin, 50);
+  EXPECT_EQ(q1.ymax, 30);
+  EXPECT_EQ(q2.xmax, 50);
+  EXPECT_EQ(q2.ymin, 30);
+}
+
+TEST(FaceJobs, ChunkColoursAreStableAndNeighboursDiffer) {
+  for (uint32_t c = 0; c < 2000; ++c) {
+    EXPECT_EQ(ChunkColour(c), ChunkColour(c));
+    const uint32_t a = ChunkColour(c), b = ChunkColour(c + 1);
+    int distance = 0;
+    for (int k = 0; k < 3; ++k)
+      distance += std::abs(int((a >> (8 * k)) & 255) - int((b >> (8 * k)) & 255));
+    EXPECT_GT(distance, 100) << c;
+  }
+}

@@ -1,0 +1,219 @@
+#include "render/render_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "render/face_jobs.h"
+#include "render_fixture.h"
+#include "surface/surface_commands.h"
+
+namespace {
+
+// The plain per-pixel form of the fade, in address order, for comparison.
+void ReferenceFade(std::vector<uint32_t>& p, int w, int h) {
+  auto avg = [](uint32_t a, uint32_t b) {
+    uint32_t r = 0;
+    for (int k = 0; k < 32; k += 8) r |= ((((a >> k) & 255) + ((b >> k) & 255) + 1) >> 1) << k;
+    return r;
+  };
+  std::fill_n(p.begin(), w, 0u);
+  for (size_t i = size_t(w); i < size_t(w) * size_t(h - 3); ++i) {
+    const uint32_t v = avg(avg(p[i + size_t(w)], p[i - size_t(w)]), avg(p[i - 4], p[i + 4]));
+    uint32_t r = 0;
+    for (int k = 0; k < 32; k += 8) {
+      const uint32_t c = (v >> k) & 255;
+      r |= (c ? c - 1 : 0) << k;
+    }
+    p[i] = r;
+  }
+  std::fill_n(p.begin() + size_t(w) * size_t(h - 3), w, 0u);
+}
+
+// The start-up maps and lights, built once for all frames of these tests.
+const Workbench& StartUpPictures() {
+  static const Workbench* built = [] {
+    auto* wb = new Workbench;
+    SetUpLightsAndPictures(*wb);
+    return wb;
+  }();
+  return *built;
+}
+
+struct Frame {
+  Workbench wb;
+  explicit Frame(int w = 96, int h = 64) {
+    SizeView(wb, w, h);
+    wb.pictures = StartUpPictures().pictures;
+    wb.lights = StartUpPictures().lights;
+  }
+  size_t Count(uint32_t colour) const {
+    const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
+    return size_t(std::count(wb.view.viewBuffer.begin(), wb.view.viewBuffer.begin() + ptrdiff_t(n),
+                             colour));
+  }
+  std::vector<uint32_t> View() const {
+    const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
+    return {wb.view.viewBuffer.begin(), wb.view.viewBuffer.begin() + ptrdiff_t(n)};
+  }
+};
+
+}  // namespace
+
+TEST(MotionBlur, FadeMatchesThePerPixelRule) {
+  for (int w : {8, 12, 16}) {
+    const int h = 9;
+    std::vector<uint32_t> a(size_t(w * h) + 16);
+    FillPattern(a);
+    std::vector<uint32_t> b = a;
+    MotionBlurFade(a.data(), w, h);
+    ReferenceFade(b, w, h);
+    EXPECT_EQ(a, b) << w;
+    for (int x = 0; x < w; ++x) {
+      EXPECT_EQ(a[size_t(x)], 0u);
+      EXPECT_EQ(a[size_t((h - 3) * w + x)], 0u);
+    }
+  }
+  // The last two rows keep what they held.
+  std::vector<uint32_t> p(8 * 6 + 16, 0x00808080);
+  MotionBlurFade(p.data(), 8, 6);
+  EXPECT_EQ(p[5 * 8 + 3], 0x00808080u);
+  EXPECT_EQ(p[4 * 8 + 3], 0x00808080u);
+  // Pixel (1, 1): avg(avg(0x80, 0), avg(0, 0x80)) - 1 = 0x3F, row 0 being black already.
+  // Pixel (5, 1) then reads that new value four to its left: avg(0x40, avg(0x3F, 0x80)) - 1.
+  EXPECT_EQ(p[1 * 8 + 1], 0x003F3F3Fu);
+  EXPECT_EQ(p[1 * 8 + 5], 0x004F4F4Fu);
+}
+
+TEST(DisplayModes, TableRoutesEveryModeAndNamesIt) {
+  const FramePath expected[kDisplayModeCount] = {
+      FramePath::Colour, FramePath::Colour, FramePath::Colour, FramePath::Environment,
+      FramePath::Environment, FramePath::Environment, FramePath::Colour, FramePath::Environment,
+      FramePath::Environment, FramePath::Lines, FramePath::Colour, FramePath::Lines,
+      FramePath::Lines, FramePath::Lines, FramePath::Lines, FramePath::Quadrants,
+      FramePath::Quadrants, FramePath::Quadrants, FramePath::Quadrants, FramePath::Quadrants,
+      FramePath::Quadrants, FramePath::Quadrants};
+  for (int m = 0; m < kDisplayModeCount; ++m) EXPECT_EQ(DisplayModePath(m), expected[m]) << m;
+  EXPECT_STREQ(DisplayModeStatusText(1), "Flat Shading");
+  EXPECT_STREQ(DisplayModeStatusText(10), "Flat Shading");
+  EXPECT_STREQ(DisplayModeStatusText(5), "Texture Maping");
+  EXPECT_STREQ(DisplayModeStatusText(8), "Bump and Texture Mapping Pararell");
+  EXPECT_STREQ(DisplayModeStatusText(13), "Simple line without z coord. interp.");
+  EXPECT_STREQ(DisplayModeStatusText(21), "Fur rendering");
+  EXPECT_STREQ(DisplayModeStatusText(22), "");
+}
+
+TEST(RenderFrameJobs, EmptyMeshGivesBackgroundOnly) {
+  for (int mode = 0; mode < kDisplayModeCount; ++mode) {
+    Frame f;
+    std::fill(f.wb.view.viewBuffer.begin(), f.wb.view.viewBuffer.end(), 0x123u);
+    f.wb.menu[ItemDisplayingModel] = uint8_t(mode);
+    RenderFrame(f.wb);
+    const size_t n = 96 * 64;
+    EXPECT_EQ(f.Count(mode == 21 ? 0xFFFFFFFFu : 0u), n) << mode;
+  }
+}
+
+TEST(RenderFrameJobs, EveryModeDrawsTheObjectAndFlatModesAgree) {
+  std::vector<uint32_t> flat;
+  for (int mode = 0; mode <= 14; ++mode) {
+    Frame f;
+    SetOctahedron(f.wb.mesh);
+    f.wb.viewState.angleY = 20;
+    f.wb.viewState.angleX = 30;
+    f.wb.menu[ItemDisplayingModel] = uint8_t(mode);
+    RenderFrame(f.wb);
+    const size_t lit = 96 * 64 - f.Count(0);
+    if (mode == 14) {
+      EXPECT_EQ(lit, 6u);  // one pixel per vertex
+    } else {
+      EXPECT_GT(lit, mode >= 9 && mode != 10 ? 50u : 600u) << mode;
+    }
+    // Nothing is drawn outside the object's reach: the octahedron spans zoom = 32 pixels
+    // around the centre.
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 96; ++x) {
+        if (std::abs(x - 48) > 33 || std::abs(y - 32) > 33) {
+          ASSERT_EQ(f.wb.view.viewBuffer[size_t(y * 96 + x)], 0u) << mode << " " << x << "," << y;
+        }
+      }
+    }
+    if (mode == 1) flat = f.View();
+    if (mode == 10) {
+      EXPECT_EQ(f.View(), flat);
+    }
+  }
+}
+
+TEST(RenderFrameJobs, BandsTogetherMatchOneWalkOverTheWholeView) {
+  // The two jobs of a frame draw exactly what one job over the whole view would.
+  Frame f;
+  SetOctahedron(f.wb.mesh);
+  f.wb.viewState.angleY = 11;
+  f.wb.viewState.angleZ = 40;
+  f.wb.menu[ItemDisplayingModel] = 2;
+  RenderFrame(f.wb);
+  const std::vector<uint32_t> framed = f.View();
+  Frame g(96, 64);
+  SetOctahedron(g.wb.mesh);
+  g.wb.viewState = f.wb.viewState;
+  g.wb.layout.viewHeight = 128;  // band 0 of a twice-as-tall layout covers rows 0..63
+  g.wb.menu[ItemDisplayingModel] = 2;
+  g.wb.mesh.viewVertices = f.wb.mesh.viewVertices;
+  g.wb.mesh.viewVertexNormals = f.wb.mesh.viewVertexNormals;
+  g.wb.mesh.viewFaceNormals = f.wb.mesh.viewFaceNormals;
+  std::fill(g.wb.view.depthBuffer.begin(), g.wb.view.depthBuffer.end(), kEmptyDepth);
+  ColourFaceJob(g.wb, 0);
+  g.wb.layout.viewHeight = 64;
+  EXPECT_EQ(g.View(), framed);
+}
+
+TEST(RenderFrameJobs, MotionBlurBlackRowsAfterEveryFrame) {
+  Frame f(64, 48);
+  SetOctahedron(f.wb.mesh);
+  f.wb.menu[ItemMotionBlur] = 0;
+  f.wb.menu[ItemDisplayingModel] = 2;
+  f.wb.viewState.zoom = 10;  // the object stays in rows 14 to 34
+  std::fill(f.wb.view.viewBuffer.begin(), f.wb.view.viewBuffer.end(), 0x00FFFFFFu);
+  for (int frame = 0; frame < 3; ++frame) {
+    RenderFrame(f.wb);
+    f.wb.viewState.angleY += 9;
+  }
+  const auto v = f.View();
+  for (int x = 0; x < 64; ++x) {
+    EXPECT_EQ(v[size_t(x)], 0u);
+    EXPECT_EQ(v[size_t(45 * 64 + x)], 0u);
+    EXPECT_EQ(v[size_t(47 * 64 + x)], 0x00FFFFFFu);  // the bottom rows keep stale pixels
+  }
+  // The old white smears and fades instead of being cleared.
+  EXPECT_NE(v[size_t(2 * 64 + 2)], 0u);
+  EXPECT_NE(v[size_t(2 * 64 + 2)], 0x00FFFFFFu);
+}
+
+TEST(RenderFrameJobs, DisplayShadowPaintsTheTextureUnlessBezier) {
+  Frame f(64, 48);
+  SetOctahedron(f.wb.mesh);
+  f.wb.menu[ItemDisplayShadow] = 1;
+  f.wb.menu[ItemDisplayingModel] = 2;
+  FillPattern(f.wb.pictures.texture);
+  RenderFrame(f.wb);
+  EXPECT_EQ(f.wb.view.viewBuffer[size_t(3 * 64 + 5)], f.wb.pictures.texture[3 * 512 + 5]);
+  f.wb.menu[ItemSelectBezierObject] = 1;
+  std::fill(f.wb.view.viewBuffer.begin(), f.wb.view.viewBuffer.end(), 0u);
+  RenderFrame(f.wb);
+  EXPECT_EQ(f.wb.view.viewBuffer[size_t(3 * 64 + 5)], 0u);
+}
+
+TEST(RenderFrameJobs, UnallocatedViewOrMissingArraysDrawNothing) {
+  Workbench wb;  // no layout, no buffers
+  SetOctahedron(wb.mesh);
+  RenderFrame(wb);
+  EXPECT_TRUE(wb.view.viewBuffer.empty());
+  Frame f(32, 32);
+  SetOctahedron(f.wb.mesh);
+  f.wb.mesh.viewVertices.clear();  // a mesh without its per-frame arrays
+  RenderFrame(f.wb);
+  EXPECT_EQ(f.Count(0), 32u * 32u);
+}
