@@ -6,11 +6,51 @@
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
+#include "mesh/mesh_ops.h"
+#include "render/view_transform.h"
+#include "surface/surface_commands.h"
+#include "surface/tex_coords.h"
 #include "shell/workbench.h"
 
 namespace {
 
 using Snapshot = DispatchSnapshot;
+
+void ZoomInCommand(Workbench& wb, const Snapshot&) { ZoomIn(wb.viewState); }
+void ZoomOutCommand(Workbench& wb, const Snapshot&) { ZoomOut(wb.viewState); }
+void TextureMapping(Workbench& wb, const Snapshot&) { TextureMappingChosen(wb); }
+void RandomLights(Workbench& wb, const Snapshot&) { RandomLightsChosen(wb); }
+void DisplayingModel(Workbench& wb, const Snapshot&) { DisplayingModelChosen(wb); }
+void BumpsMode(Workbench& wb, const Snapshot&) { BumpsModeChosen(wb); }
+void TextureContent(Workbench& wb, const Snapshot&) { TextureContentChosen(wb); }
+void TexturePlus(Workbench& wb, const Snapshot&) { TexturePlusChosen(wb); }
+void TextureMinus(Workbench& wb, const Snapshot&) { TextureMinusChosen(wb); }
+
+// "remove unused vertices": drop the vertices no face uses, then rebuild in place.
+void RemoveUnusedVertices(Workbench& wb, const Snapshot&) {
+  const MeshHooks hooks = CommandHooks(wb);
+  removeUnusedVertices(wb.mesh, hooks);
+  compactFaces(wb.mesh);
+  recomputeMeshInPlace(wb.mesh, hooks);
+}
+
+// "remove dummy triangles": deleted and degenerate faces go, and with them the vertices only
+// they used. The vertex cleanup works on the faces left after compaction (the faces behind the
+// new count are stale copies and must not keep vertices alive).
+void RemoveDummyTriangles(Workbench& wb, const Snapshot&) {
+  const MeshHooks hooks = CommandHooks(wb);
+  compactFaces(wb.mesh);
+  removeUnusedVertices(wb.mesh, hooks);
+  recomputeMeshInPlace(wb.mesh, hooks);
+  ResetModes(wb, kKeepAll, false);
+  DrawStatistics(wb);
+}
+
+// "fix normal vector": one look from a random direction; repeating it reaches other faces.
+void FixNormalVector(Workbench& wb, const Snapshot&) {
+  fixNormalVectors(wb.mesh, CycleCounterBytes(wb));
+  recomputeMeshInPlace(wb.mesh, CommandHooks(wb));
+}
 
 void EditMesh(Workbench& wb, const Snapshot&) {
   ResetModes(wb, KeepBit(ItemEditMesh) | KeepBit(ItemChunkOrTriangle), false);
@@ -127,6 +167,18 @@ namespace {
 
 constexpr std::array<MenuCommand, kMenuItemCount + 1> BuildCommandTable() {
   std::array<MenuCommand, kMenuItemCount + 1> t{};
+  t[ItemZoomIn] = ZoomInCommand;
+  t[ItemZoomOut] = ZoomOutCommand;
+  t[ItemTextureMapping] = TextureMapping;
+  t[ItemRandomLights] = RandomLights;
+  t[ItemDisplayingModel] = DisplayingModel;
+  t[ItemBumpsMode] = BumpsMode;
+  t[ItemTextureContent] = TextureContent;
+  t[ItemTexturePlus] = TexturePlus;
+  t[ItemTextureMinus] = TextureMinus;
+  t[ItemRemoveUnusedVertices] = RemoveUnusedVertices;
+  t[ItemRemoveDummyTriangles] = RemoveDummyTriangles;
+  t[ItemFixNormalVector] = FixNormalVector;
   t[ItemProcessSave] = ProcessSave;
   t[ItemEditMesh] = EditMesh;
   t[ItemSetTransparentColor] = SetTransparentColour;

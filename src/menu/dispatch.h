@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "menu/menu_states.h"
 
@@ -23,6 +24,7 @@ struct CommandSettings {
   char saveLetter = 'A';                     // the letter of the next "process save"
   bool splineDeformation = false;            // raised by "choose deformation" "spline"
   bool submitDeformation = false;            // the next frame writes the deformation back
+  std::function<uint32_t()> cycleCounter;    // replaces the cycle counter (tests)
 };
 
 // The mode group, in bit order: "edit mesh", "select Bezier object", "edit Bezier object",

@@ -2,6 +2,10 @@
 // Kept in one place so each command reads as its sequence of steps.
 #pragma once
 
+#include <cstdint>
+
+#include "mesh/mesh.h"
+
 struct Workbench;
 
 // Loads the file object again (a Bezier, spline or sketched object is dropped).
@@ -9,3 +13,11 @@ void ReloadFileObject(Workbench& wb);
 
 // Replaces the object by the one "set current object" names (file, heart or tetrahedron).
 void ReplaceObject(Workbench& wb);
+
+// Hooks for mesh operations started from the menu: progress texts go to the status strip and
+// every rebuild ends with texture coordinates for the current texture settings.
+MeshHooks CommandHooks(Workbench& wb);
+
+// Three pseudo-random bytes for "fix normal vector": the workbench's override when a test set
+// one, else the processor's cycle counter.
+uint32_t CycleCounterBytes(Workbench& wb);

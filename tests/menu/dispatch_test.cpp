@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "menu/dispatch.h"
 #include "menu/menu_items.h"
+#include "menu/virtual_keys.h"
+#include "mesh/mesh_ops.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -153,6 +156,82 @@ TEST(Dispatch, DisplacementSettings) {
     EXPECT_EQ(wb->commandSettings.displacementDivisor, c.divisor);
     EXPECT_EQ(wb->commandSettings.transparentColour, c.colour);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Key path of the window input: a key picks its item, then the dispatch runs it.
+void PressKey(Workbench& wb, uint8_t key) {
+  if (wb.menuUi.selection == 0) KeySelect(wb, key);
+  Dispatch(wb);
+}
+
+TEST(Dispatch, KeysOfPlainItemsRunTheirCommands) {
+  auto wb = MenuWorkbench();
+  wb->viewState.zoom = 100.0f;
+  PressKey(*wb, KeyF3);
+  EXPECT_FLOAT_EQ(wb->viewState.zoom, 120.0f);
+  PressKey(*wb, KeyNumpadMinus);
+  EXPECT_FLOAT_EQ(wb->viewState.zoom, 96.0f);
+  EXPECT_EQ(wb->menuUi.selection, 0);
+  const auto lightsBefore = wb->lights.sources;
+  PressKey(*wb, KeyTab);
+  EXPECT_NE(std::memcmp(&lightsBefore, &wb->lights.sources, sizeof lightsBefore), 0);
+  // A key of an item with values opens its popup and runs nothing until a value is chosen.
+  PressKey(*wb, KeySpace);
+  EXPECT_EQ(wb->menuUi.selection, ItemDisplayingModel | kPopupOpen);
+  PressKey(*wb, KeyF3);  // ignored while the popup waits
+  EXPECT_FLOAT_EQ(wb->viewState.zoom, 96.0f);
+  ClickPopupValue(*wb, 2);
+  EXPECT_EQ(wb->menu[ItemDisplayingModel], 2);
+  EXPECT_EQ(wb->menuUi.selection, 0);
+}
+
+TEST(Dispatch, TextureFactorCommands) {
+  auto wb = MenuWorkbench();
+  const float start = wb->pictures.textureFactor;
+  ClickAnywhere(*wb, ItemTexturePlus);
+  EXPECT_FLOAT_EQ(wb->pictures.textureFactor, start * 0.8f);
+  ClickAnywhere(*wb, ItemTextureMinus);
+  EXPECT_FLOAT_EQ(wb->pictures.textureFactor, start * 0.8f * 1.2f);
+}
+
+// Two triangles sharing an edge, one vertex nobody uses and one degenerate face.
+void SmallMesh(Mesh& mesh) {
+  mesh.vertexCount = 5;
+  mesh.faceCount = 3;
+  mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {9, 9, 9}, {0, 1, 0}, {1, 1, 0}, {0, 0, 0}};
+  mesh.faces = {{0, 1, 3}, {1, 4, 3}, {0, 0, 1}, {0, 0, 0}};
+  allocateMesh(mesh, 0);
+}
+
+TEST(Dispatch, MeshCleanupCommands) {
+  auto wb = MenuWorkbench();
+  SmallMesh(wb->mesh);
+  ClickItem(*wb, ItemRemoveUnusedVertices);
+  EXPECT_EQ(wb->mesh.vertexCount, 4);
+  EXPECT_EQ(wb->mesh.faceCount, 2);
+  EXPECT_EQ(wb->mesh.edgeCount, 5);
+
+  auto dummy = MenuWorkbench();
+  SmallMesh(dummy->mesh);
+  GiveMarks(dummy->mesh);
+  ClickAnywhere(*dummy, ItemRemoveDummyTriangles);
+  EXPECT_EQ(dummy->mesh.faceCount, 2);
+  EXPECT_EQ(dummy->mesh.vertexCount, 4);
+  EXPECT_FALSE(dummy->mesh.hasInsideVertexBits);  // marks dropped with the old topology
+}
+
+TEST(Dispatch, FixNormalVectorUsesTheCycleCounterBytes) {
+  auto wb = MenuWorkbench();
+  SmallMesh(wb->mesh);
+  int calls = 0;
+  wb->commandSettings.cycleCounter = [&calls] { ++calls; return 0u; };
+  ClickAnywhere(*wb, ItemFixNormalVector);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(wb->menuUi.selection, 0);
 }
 
 }  // namespace
