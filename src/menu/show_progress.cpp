@@ -4,6 +4,7 @@
 #include "menu/status.h"
 #include "menu/text.h"
 #include "mesh/mesh.h"
+#include "render/render_frame.h"
 #include "shell/workbench.h"
 
 void ShowProgress(Workbench& wb, const char* text) {
@@ -11,6 +12,10 @@ void ShowProgress(Workbench& wb, const char* text) {
   DrawText(wb.statusBar.data(), kStatusBarWidth, kStatusBarHeight, 1, 1, text, kTextWhite,
            wb.menuUi.metrics);
   Repaint(wb);
+}
+
+void ShowDisplayModeText(Workbench& wb) {
+  ShowProgress(wb, DisplayModeStatusText(wb.menu[ItemDisplayingModel]));
 }
 
 MeshHooks ProgressHooks(Workbench& wb) {

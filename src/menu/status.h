@@ -13,5 +13,8 @@ void ShowProgress(Workbench& wb, const char* text);
 // current edition particle when they exist. No repaint of its own.
 void DrawStatistics(Workbench& wb);
 
+// Shows the status text of the current "displaying model" value, as after every frame.
+void ShowDisplayModeText(Workbench& wb);
+
 // Mesh hooks that report progress through ShowProgress.
 MeshHooks ProgressHooks(Workbench& wb);

@@ -2,6 +2,7 @@
 
 #include "menu/status.h"
 #include "menu/text.h"
+#include "render/render_frame.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -82,6 +83,24 @@ TEST(ShowProgress, ClearsTheStripAndWritesOneLine) {
   // Mesh operations reach it through the progress hook.
   ProgressHooks(*wb).progress("Remove cracks..");
   EXPECT_NE(wb->statusBar, expected);
+}
+
+TEST(ShowProgress, EveryStatusTextFitsTheStrip) {
+  // The longest texts fit the 500-pixel strip with 12-pixel glyphs too.
+  auto wb = MenuWorkbench(1400);
+  ASSERT_EQ(wb->menuUi.metrics.glyphWidth, 12);
+  for (int mode = 0; mode < 22; ++mode) {
+    wb->menu[ItemDisplayingModel] = uint8_t(mode);
+    ShowDisplayModeText(*wb);
+    const char* text = DisplayModeStatusText(mode);
+    ASSERT_GT(strlen(text), 0u) << mode;
+    EXPECT_LE(1 + 12 * int(strlen(text)), kStatusBarWidth) << text;
+    int ink = 0;
+    for (uint32_t p : wb->statusBar) ink += p == kTextWhite;
+    EXPECT_GT(ink, 0) << text;
+  }
+  EXPECT_STREQ(DisplayModeStatusText(0), "Spot light");
+  EXPECT_STREQ(DisplayModeStatusText(21), "Fur rendering");
 }
 
 }  // namespace
