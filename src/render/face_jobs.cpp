@@ -6,6 +6,7 @@
 #include "render/pixel_math.h"
 #include "render/spans.h"
 #include "render/view_transform.h"
+#include "render/walk_depth_triangle.h"
 
 namespace {
 
@@ -71,18 +72,6 @@ void ForEachBandFace(const Mesh& mesh, const JobSetup& s, Draw&& draw) {
     if (ymax <= s.band.ymin || ymin >= s.band.ymax || ymin == ymax) continue;
     draw(f, index, corner);
   }
-}
-
-// A flat face is one value over the whole triangle, so it goes through the depth-only walk:
-// the face colour rides in the context and the run is handed to ValueSpan.
-void FlatRun(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
-             const float* right) {
-  DepthSpanTarget target;
-  target.depth = ctx.depth;
-  target.values = ctx.pixels;
-  target.pitch = ctx.pitch;
-  target.band = ctx.band;
-  ValueSpan(target, ctx.chunkColour, y, xl, xr, left[0], right[0]);
 }
 
 inline void SetColour(WalkCorner& c, uint32_t texel) {
@@ -194,14 +183,24 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
 
   switch (s.mode) {
     case kFlat:
-    case kFlatLineGroup:
+    case kFlatLineGroup: {
+      // One value over the whole face: the depth-only walk with the face colour as its value.
+      DepthSpanTarget target;
+      target.depth = s.ctx.depth;
+      target.values = s.ctx.pixels;
+      target.pitch = s.ctx.pitch;
+      target.band = s.band;
       ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
-        s.ctx.chunkColour = FlatColour(SmoothLightTexel(pictures, normals[v[0]]),
-                                       SmoothLightTexel(pictures, normals[v[1]]),
-                                       SmoothLightTexel(pictures, normals[v[2]]));
-        WalkTriangle<1>(c[0], c[1], c[2], s.ctx, FlatRun);
+        const uint32_t colour = FlatColour(SmoothLightTexel(pictures, normals[v[0]]),
+                                           SmoothLightTexel(pictures, normals[v[1]]),
+                                           SmoothLightTexel(pictures, normals[v[2]]));
+        const DepthCorner d[3] = {{c[0].x, c[0].y, c[0].values[0]},
+                                  {c[1].x, c[1].y, c[1].values[0]},
+                                  {c[2].x, c[2].y, c[2].values[0]}};
+        WalkDepthTriangle(d[0], d[1], d[2], target, ValueSpan, colour);
       });
       break;
+    }
     case kGouraud:
       ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
         for (int k = 0; k < 3; ++k) SetColour(c[k], SmoothLightTexel(pictures, normals[v[k]]));

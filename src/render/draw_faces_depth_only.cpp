@@ -1,0 +1,52 @@
+#include "render/draw_faces_depth_only.h"
+
+#include "render/pixel_math.h"
+#include "render/walk_depth_triangle.h"
+
+namespace {
+
+constexpr int kGlass = 17;
+
+inline Vec3 Apply(const Vec3& p, const DepthOnlyRequest& r, bool scaled) {
+  if (!scaled) return p;
+  return {p.x * r.scale.x + r.offset.x, p.y * r.scale.y + r.offset.y, p.z * r.scale.z + r.offset.z};
+}
+
+}  // namespace
+
+void DrawFacesDepthOnly(Workbench& wb, ModeTag tag, const DepthOnlyRequest& request) {
+  const Mesh& mesh = wb.mesh;
+  const bool handedIn = tag == kTagIv || tag == kTagIn || tag == kTagIc;
+  const Vec3* positions = handedIn ? request.positions : mesh.viewVertices.data();
+  DepthSpanFn span = request.span;
+  DepthSpanTarget target = request.target;
+  if (tag == kTagPeel) {
+    if (wb.menu[ItemDisplayingModel] == kGlass) target.depth = wb.view.depthBuffer.data();
+  } else if (!handedIn) {
+    // The layer-count and nearest-four passes belong to the transparency modes; until their
+    // spans exist no mode has a pass here.
+    span = nullptr;
+  }
+  if (span == nullptr || positions == nullptr) return;
+  if (!handedIn && mesh.viewVertices.size() < size_t(std::max(mesh.vertexCount, 0))) return;
+
+  const bool scaled = tag == kTagIn;
+  const bool oneChunk = tag == kTagIc;
+  const int32_t vertexCount = mesh.vertexCount;
+  for (int32_t f = 0; f < mesh.faceCount; ++f) {
+    const Face face = mesh.faces[size_t(f)];
+    if (uint32_t(face.a) >= uint32_t(vertexCount) || uint32_t(face.b) >= uint32_t(vertexCount) ||
+        uint32_t(face.c) >= uint32_t(vertexCount))
+      continue;
+    if (oneChunk && (size_t(f) >= mesh.chunkOfFace.size() ||
+                     int32_t(mesh.chunkOfFace[size_t(f)]) != request.chunk))
+      continue;
+    DepthCorner corner[3];
+    const int32_t index[3] = {face.a, face.b, face.c};
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 p = Apply(positions[index[k]], request, scaled);
+      corner[k] = {RoundToPixel16(p.x), RoundToPixel16(p.y), p.z};
+    }
+    WalkDepthTriangle(corner[0], corner[1], corner[2], target, span, uint32_t(f));
+  }
+}
