@@ -114,13 +114,20 @@ void sortFacesByChunk(Mesh& mesh) {
   if (haveNormals) mesh.faceNormals.swap(normals);
 
   std::vector<ChunkRecord>().swap(mesh.chunks);
-  mesh.chunks.assign(size_t(mesh.chunkCount) + 13, ChunkRecord{});
+  recountChunkRuns(mesh);
+}
+
+void recountChunkRuns(Mesh& mesh) {
+  const int32_t n = std::min<int32_t>(mesh.faceCount, int32_t(mesh.chunkOfFace.size()));
+  if (mesh.chunks.size() < size_t(mesh.chunkCount) + 1) mesh.chunks.assign(size_t(mesh.chunkCount) + 13, {});
+  for (ChunkRecord& r : mesh.chunks) r = {};
+  mesh.largestChunkFaces = 0;
   for (int32_t i = 0; i < n;) {
     const uint16_t c = mesh.chunkOfFace[size_t(i)];
     int32_t end = i;
     while (end < n && mesh.chunkOfFace[size_t(end)] == c) ++end;
-    mesh.chunks[c].faceCount = end - i;
-    mesh.chunks[c].faceStart = i;
+    if (c < mesh.chunks.size()) mesh.chunks[c] = {end - i, 0, 0, i};
+    mesh.largestChunkFaces = std::max(mesh.largestChunkFaces, end - i);
     i = end;
   }
 }

@@ -116,6 +116,37 @@ int32_t removeUnusedVertices(std::vector<Face>& faces, int32_t faceCount,
 // The same on the mesh; stores the new vertexCount.
 int32_t removeUnusedVertices(Mesh& mesh, const MeshHooks& hooks = {});
 
+// Switches of mergeVertices.
+constexpr uint32_t kMergeChunkGiven = 1;         // only vertices of `chunk` take part
+constexpr uint32_t kMergeChunkOfEachVertex = 2;  // a vertex merges only inside its chunk's run
+constexpr uint32_t kMergeObjectFrame = 4;        // compare object-frame positions (see below)
+
+struct MergeSettings {
+  float positionTolerance = 2;      // t, in the units of the compared positions
+  Vec3 normalTolerance{0, 0, 0};    // per component
+  bool useZ = true;                 // compare z as well as x and y
+  uint32_t flags = 0;
+  int32_t chunk = 0;                // with kMergeChunkGiven
+  float area[4] = {0, 0, 0, 0};     // x0, y0, x1, y1 in view pixels; x0 <= x < x1, y0 <= y < y1
+  Mat3 scaledViewRotation{};        // with kMergeObjectFrame: the view rotation scaled by zoom
+  float zoom = 1;
+};
+
+// The settings of the "merge vertices" command from the zero-based value indices of
+// "2 factor - tolerance" and "1 factor - displacement" and the state of "Z coordinate & chunk
+// care" (0 "off", 1 "on", 2 "chunk"). The area is left for the caller to fill.
+MergeSettings mergeSettingsFromStates(int toleranceIndex, int displacementIndex, int zCareState);
+
+// Lets each vertex, in ascending order, absorb the other vertices inside the area whose
+// positions lie within t of it (p_i - t <= p_j < p_i + t on every compared axis) and whose
+// normals lie within the normal tolerance (n_i - tol < n_j <= n_i + tol per component): their
+// face slots take the absorbing vertex, which keeps its own position. Positions are the
+// current viewVertices (with kMergeObjectFrame: the vertices turned back by the inverse view
+// rotation, written into viewVertices, and the area -0.9 <= x, y < 0.9); normals are the
+// current viewVertexNormals. Ends by removing the absorbed vertices. Shows
+// "Remove redundant vertices..".
+void mergeVertices(Mesh& mesh, const MergeSettings& settings, const MeshHooks& hooks = {});
+
 // ---- chunks (chunks.cpp) ----
 
 // The vertex-to-face incidence table: the faces around vertex v are
@@ -137,10 +168,31 @@ void detectChunks(Mesh& mesh, const MeshHooks& hooks = {}, IncidenceTable* incid
 // and faceStart of each chunk, vertex runs 0). Does nothing with one chunk or fewer.
 void sortFacesByChunk(Mesh& mesh);
 
+// Rebuilds the chunk records from the runs of equal numbers in chunkOfFace (faceCount and
+// faceStart; vertex runs 0) and sets largestChunkFaces to the longest run.
+void recountChunkRuns(Mesh& mesh);
+
 // Regroups the vertices chunk by chunk (faces must be sorted by chunk) and fills vertexCount
 // and vertexStart of every chunk record. Does nothing with one chunk or fewer. Shows
 // "Optimize chunks..".
 void optimiseChunks(Mesh& mesh, const MeshHooks& hooks = {});
+
+// Chunk operations (chunk_operations.cpp). Each marks or adds faces; the caller then runs
+// compactFaces, removeUnusedVertices and recomputeMesh. A chunk number out of range matches no
+// face.
+
+// Marks every face of the chunk deleted (0, 0, 0).
+void deleteChunk(Mesh& mesh, int32_t chunk);
+// Reverses the winding of every face of the chunk (swaps the first two indices).
+void invertChunk(Mesh& mesh, int32_t chunk);
+// Marks one face deleted (0 in its first two indices); ignored unless 0 <= face < faceCount.
+void removeFace(Mesh& mesh, int32_t face);
+// Appends a copy of the chunk mirrored across the plane through the view's vertical axis at
+// the view centre. Needs faces sorted by chunk and the current viewVertices; viewRotation is
+// the unscaled view rotation and zoom its scale. The vertices come back in object space
+// divided by zoom, a uniform scale the following recompute removes.
+void mirrorChunk(Mesh& mesh, int32_t chunk, const Mat3& viewRotation, float zoom, float centreX,
+                 float centreY);
 
 // ---- edge table (edge_table.cpp) ----
 
@@ -148,3 +200,18 @@ void optimiseChunks(Mesh& mesh, const MeshHooks& hooks = {});
 // border bits (edges of only one face of their chunk) and largestChunkFaces. Shows
 // "Calculating edges ..".
 void buildEdgeTable(Mesh& mesh, const MeshHooks& hooks = {});
+
+// ---- command sequences (mesh_commands.cpp) ----
+
+// "remove unused vertices": removeUnusedVertices, compactFaces, recomputeMeshInPlace.
+void removeUnusedVerticesCommand(Mesh& mesh, const MeshHooks& hooks = {});
+// "remove dummy triangles": compactFaces, removeUnusedVertices, recomputeMeshInPlace.
+void removeDummyTrianglesCommand(Mesh& mesh, const MeshHooks& hooks = {});
+// "merge vertices" and "merge vertices in chunk": mergeVertices, recomputeMeshInPlace.
+void mergeVerticesCommand(Mesh& mesh, const MergeSettings& settings, const MeshHooks& hooks = {});
+// "sort chunks": compactFaces, removeUnusedVertices, sortFacesByChunk, optimiseChunks,
+// buildEdgeTable and the texture coordinates of the hooks.
+void sortChunksCommand(Mesh& mesh, const MeshHooks& hooks = {});
+// What follows invertChunk, mirrorChunk, deleteChunk and removeFace from the menu:
+// compactFaces, removeUnusedVertices, recomputeMesh.
+void finishChunkEdit(Mesh& mesh, const MeshHooks& hooks = {});

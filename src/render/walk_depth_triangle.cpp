@@ -58,24 +58,22 @@ void WalkDepthTriangle(const DepthCorner& a, const DepthCorner& b, const DepthCo
   int32_t longX = t->x * 1024, shortX = t->x * 1024;
   int32_t shortSlope = Slope(m->x - t->x, m->y - t->y);
   int32_t y = t->y;
-  for (; y < m->y; ++y) {
-    if (y >= ymax) return;
-    if (y >= ymin) Row(target, span, value, y, longX, shortX, longZ, shortZ);
-    longX += longSlope;
-    shortX += shortSlope;
-    longZ += longGrad;
-    shortZ += shortGrad;
-  }
+  // Rows from y up to (not including) yEnd; false once past the band.
+  auto walkRows = [&](int32_t yEnd) {
+    for (; y < yEnd; ++y) {
+      if (y >= ymax) return false;
+      if (y >= ymin) Row(target, span, value, y, longX, shortX, longZ, shortZ);
+      longX += longSlope;
+      shortX += shortSlope;
+      longZ += longGrad;
+      shortZ += shortGrad;
+    }
+    return true;
+  };
+  if (!walkRows(m->y)) return;
   shortX = m->x * 1024;
   shortSlope = Slope(btm->x - m->x, btm->y - m->y);
   shortGrad = Gradient(m->z, btm->z, btm->y - m->y);
   shortZ = m->z;
-  for (; y < btm->y; ++y) {
-    if (y >= ymax) return;
-    if (y >= ymin) Row(target, span, value, y, longX, shortX, longZ, shortZ);
-    longX += longSlope;
-    shortX += shortSlope;
-    longZ += longGrad;
-    shortZ += shortGrad;
-  }
+  walkRows(btm->y);
 }
