@@ -26,25 +26,21 @@ void TextureContent(Workbench& wb, const Snapshot&) { TextureContentChosen(wb); 
 void TexturePlus(Workbench& wb, const Snapshot&) { TexturePlusChosen(wb); }
 void TextureMinus(Workbench& wb, const Snapshot&) { TextureMinusChosen(wb); }
 
-// "remove unused vertices": drop the vertices no face uses, then rebuild in place.
 void RemoveUnusedVertices(Workbench& wb, const Snapshot&) {
-  const MeshHooks hooks = CommandHooks(wb);
-  removeUnusedVertices(wb.mesh, hooks);
-  compactFaces(wb.mesh);
-  recomputeMeshInPlace(wb.mesh, hooks);
+  removeUnusedVerticesCommand(wb.mesh, CommandHooks(wb));
 }
 
-// "remove dummy triangles": deleted and degenerate faces go, and with them the vertices only
-// they used. The vertex cleanup works on the faces left after compaction (the faces behind the
-// new count are stale copies and must not keep vertices alive).
 void RemoveDummyTriangles(Workbench& wb, const Snapshot&) {
-  const MeshHooks hooks = CommandHooks(wb);
-  compactFaces(wb.mesh);
-  removeUnusedVertices(wb.mesh, hooks);
-  recomputeMeshInPlace(wb.mesh, hooks);
+  removeDummyTrianglesCommand(wb.mesh, CommandHooks(wb));
   ResetModes(wb, kKeepAll, false);
   DrawStatistics(wb);
 }
+
+void MergeVertices(Workbench& wb, const Snapshot&) {
+  mergeVerticesCommand(wb.mesh, MenuMergeSettings(wb), CommandHooks(wb));
+}
+
+void SortChunks(Workbench& wb, const Snapshot&) { sortChunksCommand(wb.mesh, CommandHooks(wb)); }
 
 // "fix normal vector": one look from a random direction; repeating it reaches other faces.
 void FixNormalVector(Workbench& wb, const Snapshot&) {
@@ -178,6 +174,8 @@ constexpr std::array<MenuCommand, kMenuItemCount + 1> BuildCommandTable() {
   t[ItemTextureMinus] = TextureMinus;
   t[ItemRemoveUnusedVertices] = RemoveUnusedVertices;
   t[ItemRemoveDummyTriangles] = RemoveDummyTriangles;
+  t[ItemMergeVertices] = MergeVertices;
+  t[ItemSortChunks] = SortChunks;
   t[ItemFixNormalVector] = FixNormalVector;
   t[ItemProcessSave] = ProcessSave;
   t[ItemEditMesh] = EditMesh;

@@ -27,3 +27,10 @@ uint32_t CycleCounterBytes(Workbench& wb) {
   return uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
 #endif
 }
+
+MergeSettings MenuMergeSettings(const Workbench& wb) {
+  MergeSettings settings = mergeSettingsFromStates(
+      wb.menu[ItemFactorTolerance], wb.menu[ItemFactorDisplacement], wb.menu[ItemZCoordinateChunkCare]);
+  for (int i = 0; i < 4; ++i) settings.area[i] = wb.layout.areaRect[i];
+  return settings;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "mesh/mesh.h"
+#include "mesh/mesh_ops.h"
 
 struct Workbench;
 
@@ -21,3 +22,7 @@ MeshHooks CommandHooks(Workbench& wb);
 // Three pseudo-random bytes for "fix normal vector": the workbench's override when a test set
 // one, else the processor's cycle counter.
 uint32_t CycleCounterBytes(Workbench& wb);
+
+// The vertex-merge settings of "merge vertices" from the item states, over the tessellation
+// area rectangle.
+MergeSettings MenuMergeSettings(const Workbench& wb);

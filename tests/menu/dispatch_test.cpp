@@ -235,3 +235,61 @@ TEST(Dispatch, FixNormalVectorUsesTheCycleCounterBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two triangles that touch nowhere (two chunks) and, on screen, a quad of two triangles whose
+// shared corners are separate vertices at the same place.
+void TwoChunks(Workbench& wb) {
+  Mesh& mesh = wb.mesh;
+  mesh.vertexCount = 6;
+  mesh.faceCount = 2;
+  mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+  mesh.faces = {{0, 1, 2}, {3, 4, 5}, {0, 0, 0}};
+  allocateMesh(mesh, 0);
+  recomputeMesh(mesh, kTagFirs);
+}
+
+TEST(ChunkOperation, ChangesThePickedChunkOrFace) {
+  auto wb = MenuWorkbench();
+  TwoChunks(*wb);
+  ASSERT_EQ(wb->mesh.chunkCount, 2);
+  ChunkOperation(*wb, 1, 4);  // delete chunk 1
+  EXPECT_EQ(wb->mesh.faceCount, 1);
+  EXPECT_EQ(wb->mesh.vertexCount, 3);
+
+  TwoChunks(*wb);
+  const Vec3 before = wb->mesh.faceNormals[0];
+  ChunkOperation(*wb, 0, 1);  // invert chunk 0
+  EXPECT_EQ(wb->mesh.faceCount, 2);
+  EXPECT_FLOAT_EQ(wb->mesh.faceNormals[0].z, -before.z);
+
+  // "remove triangle" with a pick value at or past the face count changes nothing at all.
+  TwoChunks(*wb);
+  ChunkOperation(*wb, 2, 7);
+  EXPECT_EQ(wb->mesh.faceCount, 2);
+  ChunkOperation(*wb, -5, 7);
+  EXPECT_EQ(wb->mesh.faceCount, 2);
+  ChunkOperation(*wb, 1, 7);
+  EXPECT_EQ(wb->mesh.faceCount, 1);
+}
+
+TEST(Dispatch, MergeVerticesJoinsCornersThatMeetOnScreen) {
+  auto wb = MenuWorkbench();
+  TwoChunks(*wb);
+  Mesh& mesh = wb->mesh;
+  for (int i = 0; i < mesh.vertexCount; ++i) {
+    mesh.viewVertices[size_t(i)] = {mesh.vertices[size_t(i)].x * 100 + 300,
+                                    mesh.vertices[size_t(i)].y * 100 + 300, 0};
+    mesh.viewVertexNormals[size_t(i)] = {0, 0, -1};
+  }
+  const float area[4] = {0, 0, 1000, 1000};
+  std::copy(area, area + 4, wb->layout.areaRect);
+  wb->menu[ItemFactorDisplacement] = 1;  // a normal tolerance above zero
+  ClickItem(*wb, ItemMergeVertices);
+  EXPECT_EQ(mesh.vertexCount, 4);
+  EXPECT_EQ(mesh.faceCount, 2);
+  EXPECT_EQ(mesh.edgeCount, 5);
+}
+
+}  // namespace

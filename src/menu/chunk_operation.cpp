@@ -1,0 +1,61 @@
+#include <algorithm>
+#include <iterator>
+
+#include "menu/dispatch.h"
+#include "menu/subsystem_calls.h"
+#include "mesh/mesh_ops.h"
+#include "shell/workbench.h"
+
+namespace {
+
+// Values of "chunk or triangle operations".
+enum ChunkOp : int {
+  OpInvert = 1,
+  OpTesselate = 2,
+  OpMirror = 3,
+  OpDelete = 4,
+  OpChangeGeometry = 5,
+  OpMergeInChunk = 6,
+  OpRemoveTriangle = 7,
+  OpMarkInside = 8,
+  OpDeleteFrontFaces = 9,
+};
+
+}  // namespace
+
+void ChunkOperation(Workbench& wb, int32_t picked, int operation) {
+  Mesh& mesh = wb.mesh;
+  switch (operation) {
+    case OpInvert:
+      invertChunk(mesh, picked);
+      break;
+    case OpMirror: {
+      const ViewState& view = wb.viewState;
+      Mat3 rotation;
+      std::copy(std::begin(view.viewRotation), std::end(view.viewRotation), rotation.begin());
+      mirrorChunk(mesh, picked, rotation, view.zoom, float(wb.layout.viewCentreX),
+                  float(wb.layout.viewCentreY));
+      break;
+    }
+    case OpDelete:
+      deleteChunk(mesh, picked);
+      break;
+    case OpMergeInChunk: {
+      MergeSettings settings = MenuMergeSettings(wb);
+      settings.flags = (settings.flags & ~kMergeChunkOfEachVertex) | kMergeChunkGiven;
+      settings.chunk = picked;
+      mergeVertices(mesh, settings, CommandHooks(wb));
+      break;
+    }
+    case OpRemoveTriangle:
+      // A pick value past the faces (a stale marker) would delete a face that is not there.
+      if (picked < 0 || picked >= mesh.faceCount) return;
+      removeFace(mesh, picked);
+      break;
+    default:
+      // Tessellating a chunk, reshaping it and the inside-vertex operations belong to parts of
+      // the program that are not built yet.
+      return;
+  }
+  finishChunkEdit(mesh, CommandHooks(wb));
+}
