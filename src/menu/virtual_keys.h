@@ -5,12 +5,19 @@
 #include <cstdint>
 
 enum VirtualKey : uint8_t {
+  KeyBackspace = 0x08,
   KeyTab = 0x09,
   KeyReturn = 0x0D,
   KeyPause = 0x13,
   KeyEscape = 0x1B,
   KeySpace = 0x20,
+  KeyPageUp = 0x21,
+  KeyPageDown = 0x22,
+  KeyEnd = 0x23,
+  KeyHome = 0x24,
+  KeyLeft = 0x25,
   KeyUp = 0x26,
+  KeyRight = 0x27,
   KeyDown = 0x28,
   KeyNumpadPlus = 0x6B,
   KeyNumpadMinus = 0x6D,

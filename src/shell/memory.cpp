@@ -1,15 +1,11 @@
 #include "shell/memory.h"
 
-#include <cstdio>
 #include <new>
 
-#include "shell/platform.h"
+#include "shell/message_box.h"
 
 int ReportMemoryFail(const Platform* platform) {
-  if (platform && platform->showMessage)
-    platform->showMessage(kMemoryFailText);
-  else
-    std::fprintf(stderr, "%s\n", kMemoryFailText);
+  ShowMessageBox(platform, kMemoryFailText);
   return kMemoryFailExitCode;
 }
 

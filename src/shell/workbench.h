@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "menu/dispatch.h"
@@ -14,9 +15,28 @@
 #include "mesh/mesh.h"
 #include "render/view_state.h"
 #include "shell/layout.h"
+#include "shell/platform.h"
 #include "surface/lights.h"
 #include "surface/pictures.h"
 #include "surface/random.h"
+
+// Object and texture file images read through the open-file picker (OpenAndReadFile).
+struct FileImages {
+  std::vector<uint8_t> objectFileImage;   // empty until the first successful read
+  std::vector<uint8_t> textureFileImage;
+  uint32_t fileImageSize = 0;             // size of the file read last, by either picker
+  std::string objectFileName;             // the path chosen last; the picker starts there
+  std::string textureFileName;
+};
+
+// The window side of the program: the platform services, the quit request and a file that
+// the next object open takes instead of showing the picker.
+struct ShellState {
+  Platform platform;
+  bool quitPosted = false;
+  int exitCode = 0;
+  std::string pendingOpenPath;  // named on the command line or dropped on the window
+};
 
 struct Workbench {
   Layout layout;
@@ -37,4 +57,7 @@ struct Workbench {
   MenuUi menuUi;  // menu records, popup, selection word, text metrics
   CommandSettings commandSettings;
   InteractionState interaction;
+
+  ShellState shell;
+  FileImages files;
 };

@@ -1,23 +1,11 @@
 #include "shell/file_io.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
-namespace {
+#include "temp_dir.h"
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    char name[] = "/tmp/quarnel_fileio_XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string file(const char* name) const { return (path / name).string(); }
-};
-
-}  // namespace
 
 TEST(WholeFile, WriteThenReadGivesTheSameBytesAndReplacesOldContent) {
   TempDir dir;

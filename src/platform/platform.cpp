@@ -1,1 +1,0 @@
-// SDL2 platform layer.

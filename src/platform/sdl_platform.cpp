@@ -1,0 +1,204 @@
+#include "platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+#include "menu/virtual_keys.h"
+#include "platform/event_script.h"
+
+namespace {
+
+struct SdlSession {
+  SDL_Window* window = nullptr;
+  std::deque<ScriptStep> script;
+  bool headless = false;  // a video driver without a screen: message boxes go to stderr
+
+  ~SdlSession() {
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+};
+
+int TranslateKey(SDL_Keycode sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + int(sym - SDLK_a);
+  if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + int(sym - SDLK_0);
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return KeyF1 + int(sym - SDLK_F1);
+  switch (sym) {
+    case SDLK_KP_PLUS: return KeyNumpadPlus;
+    case SDLK_KP_MINUS: return KeyNumpadMinus;
+    case SDLK_TAB: return KeyTab;
+    case SDLK_SPACE: return KeySpace;
+    case SDLK_PAUSE: return KeyPause;
+    case SDLK_ESCAPE: return KeyEscape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyReturn;
+    case SDLK_BACKSPACE: return KeyBackspace;
+    case SDLK_UP: return KeyUp;
+    case SDLK_DOWN: return KeyDown;
+    case SDLK_LEFT: return KeyLeft;
+    case SDLK_RIGHT: return KeyRight;
+    case SDLK_PAGEUP: return KeyPageUp;
+    case SDLK_PAGEDOWN: return KeyPageDown;
+    case SDLK_HOME: return KeyHome;
+    case SDLK_END: return KeyEnd;
+    default: return 0;
+  }
+}
+
+// Turns one SDL event into a window event; false for events the program does not use.
+bool TranslateEvent(SdlSession& session, const SDL_Event& in, WindowEvent& out) {
+  out = WindowEvent{};
+  switch (in.type) {
+    case SDL_QUIT: out.type = EventType::Destroy; return true;
+    case SDL_WINDOWEVENT:
+      switch (in.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: out.type = EventType::Destroy; return true;
+        case SDL_WINDOWEVENT_EXPOSED: out.type = EventType::Paint; return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          out.type = EventType::Size;
+          out.width = in.window.data1;
+          out.height = in.window.data2;
+          return true;
+        case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::Size; return true;  // 0 x 0
+        case SDL_WINDOWEVENT_RESTORED:
+          out.type = EventType::Size;
+          if (session.window) SDL_GetWindowSize(session.window, &out.width, &out.height);
+          return true;
+        default: return false;
+      }
+    case SDL_KEYDOWN:
+      out.type = EventType::KeyDown;
+      out.key = TranslateKey(in.key.keysym.sym);
+      return out.key != 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = in.type == SDL_MOUSEBUTTONDOWN;
+      if (in.button.button == SDL_BUTTON_LEFT)
+        out.type = down ? EventType::LeftDown : EventType::LeftUp;
+      else if (in.button.button == SDL_BUTTON_RIGHT)
+        out.type = down ? EventType::RightDown : EventType::RightUp;
+      else
+        return false;
+      out.x = in.button.x;
+      out.y = in.button.y;
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      out.type = EventType::MouseMove;
+      out.x = in.motion.x;
+      out.y = in.motion.y;
+      return true;
+    case SDL_MOUSEWHEEL:
+      if (in.wheel.y == 0) return false;
+      out.type = EventType::Wheel;
+      out.wheel = 120 * (in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -in.wheel.y : in.wheel.y);
+      SDL_GetGlobalMouseState(&out.x, &out.y);  // the wheel reports screen coordinates
+      return true;
+    case SDL_DROPFILE:
+      if (!in.drop.file) return false;
+      out.type = EventType::DropFile;
+      out.path = in.drop.file;
+      SDL_free(in.drop.file);
+      return true;
+    default: return false;
+  }
+}
+
+bool PollEvent(SdlSession& session, WindowEvent& event) {
+  if (!session.script.empty()) {
+    ScriptStep& step = session.script.front();
+    if (step.waits > 0) {
+      --step.waits;
+    } else {
+      event = step.event;
+      session.script.pop_front();
+      if (event.type != EventType::None) return true;
+    }
+  }
+  SDL_Event in;
+  while (SDL_PollEvent(&in)) {
+    if (TranslateEvent(session, in, event)) return true;
+    if (in.type == SDL_DROPFILE && in.drop.file) SDL_free(in.drop.file);
+  }
+  return false;
+}
+
+// Copies the blits into the window surface, clipped to it, and shows the surface.
+void PresentBlits(SdlSession& session, const Blit* blits, int count) {
+  if (!session.window) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(session.window);
+  if (!surface) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const Uint32 format = surface->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  for (int i = 0; i < count; ++i) {
+    const Blit& b = blits[i];
+    const int x0 = std::max(b.x, 0), y0 = std::max(b.y, 0);
+    const int x1 = std::min(b.x + b.width, surface->w), y1 = std::min(b.y + b.height, surface->h);
+    if (!b.pixels || x1 <= x0 || y1 <= y0) continue;
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* src = b.pixels + size_t(y - b.y) * b.width + (x0 - b.x);
+      auto* dst = static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch +
+                  size_t(x0) * surface->format->BytesPerPixel;
+      if (direct)
+        std::memcpy(dst, src, size_t(x1 - x0) * 4);
+      else
+        SDL_ConvertPixels(x1 - x0, 1, SDL_PIXELFORMAT_RGB888, src, (x1 - x0) * 4, format, dst,
+                          surface->pitch);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(session.window);
+}
+
+}  // namespace
+
+bool MakeSdlPlatform(Platform& platform, const std::string& script, std::string& error) {
+  std::vector<ScriptStep> steps;
+  if (!ParseEventScript(script, steps)) {
+    error = "malformed event script";
+    return false;
+  }
+  // The window manager knows the program by this class name.
+  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "Zorvel");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  auto session = std::make_shared<SdlSession>();
+  session->script.assign(steps.begin(), steps.end());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  session->headless =
+      driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+
+  platform.screenSize = [session](int& width, int& height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+      width = mode.w;
+      height = mode.h;
+    }
+  };
+  platform.openWindow = [session](int clientWidth, int clientHeight) {
+    if (session->window) return true;
+    session->window = SDL_CreateWindow("Quarnel", 0, 0, clientWidth, clientHeight,
+                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    return session->window != nullptr;
+  };
+  platform.pollEvent = [session](WindowEvent& event) { return PollEvent(*session, event); };
+  platform.present = [session](const Blit* blits, int count) {
+    PresentBlits(*session, blits, count);
+  };
+  platform.sleep = [](int milliseconds) { SDL_Delay(Uint32(std::max(milliseconds, 0))); };
+  platform.showMessage = [session](const char* text) {
+    if (session->headless ||
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, session->window) != 0)
+      std::fprintf(stderr, "%s\n", text);
+  };
+  return true;
+}

@@ -1,0 +1,12 @@
+#include "shell/message_box.h"
+
+#include <cstdio>
+
+#include "shell/platform.h"
+
+void ShowMessageBox(const Platform* platform, const char* text) {
+  if (platform && platform->showMessage)
+    platform->showMessage(text);
+  else
+    std::fprintf(stderr, "%s\n", text);
+}

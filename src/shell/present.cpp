@@ -1,0 +1,26 @@
+#include "shell/present.h"
+
+#include <algorithm>
+
+#include "shell/workbench.h"
+
+void Present(Workbench& wb) { PaintWindow(wb); }
+
+void PaintWindow(Workbench& wb) {
+  const Platform& platform = wb.shell.platform;
+  if (!platform.present) return;
+  const Layout& l = wb.layout;
+  Blit blits[3];
+  int count = 0;
+  // A picture is blitted only when its buffer holds all of its rows.
+  if (wb.view.viewBuffer.size() >= size_t(l.viewWidth) * size_t(l.viewHeight))
+    blits[count++] = {wb.view.viewBuffer.data(), l.viewWidth, l.viewHeight, 0, kViewTop};
+  if (wb.statusBar.size() >= size_t(kStatusBarWidth) * kStatusBarHeight)
+    blits[count++] = {wb.statusBar.data(), kStatusBarWidth, kStatusBarHeight, 1, 1};
+  if (l.panelWidth > 0) {
+    const int rows = int(std::min<size_t>(size_t(l.squareTop + 400),
+                                          wb.menuPanel.size() / size_t(l.panelWidth)));
+    if (rows > 0) blits[count++] = {wb.menuPanel.data(), l.panelWidth, rows, l.viewWidth, 0};
+  }
+  platform.present(blits, count);
+}

@@ -1,0 +1,49 @@
+#include "shell/start_up.h"
+
+#include <algorithm>
+
+#include "shell/cpu_masks.h"
+#include "shell/main_loop.h"
+#include "shell/memory.h"
+#include "shell/open_file.h"
+#include "shell/workbench.h"
+
+namespace {
+
+// The menu panel keeps room for the tallest panel any later layout may need.
+void AllocateMenuPanel(Workbench& wb) {
+  AllocateBlock(wb.menuPanel, size_t(wb.layout.viewHeight) * 2400 * 4);
+}
+
+}  // namespace
+
+int StartUp(Workbench& wb, const std::string& firstFile) {
+  const Platform& platform = wb.shell.platform;
+  wb.cpuMasks = ReadProcessCpuMasks();
+  wb.cpuCount = int(wb.cpuMasks.size());
+
+  int screenWidth = 0, screenHeight = 0;
+  if (platform.screenSize) platform.screenSize(screenWidth, screenHeight);
+  wb.layout.areaRect[0] = 7;
+  wb.layout.areaRect[1] = 7;
+  ComputeLayout(wb.layout, screenWidth, screenHeight);
+
+  const int panelWidth = wb.layout.panelWidth;
+  AllocateMenuPanel(wb);
+  // A menu layout that chose another panel width changes the view: lay it out again now
+  // rather than waiting for the first resize.
+  if (wb.layout.panelWidth != panelWidth) ComputeLayout(wb.layout, screenWidth, screenHeight);
+
+  AllocateViewBuffers(wb.view, wb.layout);
+  if (platform.openWindow) platform.openWindow(wb.layout.clientWidth, wb.layout.clientHeight);
+
+  std::copy(std::begin(wb.layout.handleDefaults), std::end(wb.layout.handleDefaults),
+            std::begin(wb.layout.handlePositions));
+  wb.viewState.zoom = float(wb.layout.viewHeight / 2);
+
+  wb.shell.pendingOpenPath = firstFile;
+  OpenAndReadFile(wb, FileDialog::Objects);
+  wb.shell.pendingOpenPath.clear();
+
+  return RunMainLoop(wb);
+}

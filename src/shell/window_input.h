@@ -1,0 +1,22 @@
+// What keys, mouse buttons, mouse movement, the wheel and dropped files do. Each handler takes
+// the workbench and the event as the platform delivered it (client coordinates; the view starts
+// 30 rows down).
+#pragma once
+
+#include "shell/platform.h"
+
+struct Workbench;
+
+void HandleKeyDown(Workbench& wb, const WindowEvent& event);
+void HandleLeftDown(Workbench& wb, const WindowEvent& event);
+void HandleLeftUp(Workbench& wb, const WindowEvent& event);
+void HandleRightDown(Workbench& wb, const WindowEvent& event);
+void HandleRightUp(Workbench& wb, const WindowEvent& event);
+void HandleMouseMove(Workbench& wb, const WindowEvent& event);
+void HandleWheel(Workbench& wb, const WindowEvent& event);
+
+// A file dropped on the window opens like "open new", without the picker.
+void HandleDroppedFile(Workbench& wb, const WindowEvent& event);
+
+// "open new" (key N): the object picker (or the pending file), then the new object.
+void OpenNewObject(Workbench& wb);

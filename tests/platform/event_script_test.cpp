@@ -1,0 +1,46 @@
+#include "platform/event_script.h"
+
+#include <gtest/gtest.h>
+
+#include "menu/virtual_keys.h"
+
+TEST(EventScript, KeyNamesGiveTheirVirtualKeys) {
+  struct Case { const char* name; int key; };
+  const Case cases[] = {{"Escape", KeyEscape}, {"n", 'N'}, {"N", 'N'}, {"7", '7'},
+                        {"F1", KeyF1},        {"F12", KeyF12}, {"Plus", KeyNumpadPlus},
+                        {"F13", 0},           {"F0", 0},       {"F01", 0}, {"Esc", 0}, {"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
+}
+
+TEST(EventScript, ItemsBecomeEventsWithTheWaitsBeforeThem) {
+  std::vector<ScriptStep> steps;
+  ASSERT_TRUE(ParseEventScript("wait:2;key:Escape;down:10,40;wait:1;wait:2;wheel:-2;size:0,0;"
+                               "drop:/tmp/a b.3ds;close;wait:4",
+                               steps));
+  ASSERT_EQ(steps.size(), 7u);
+  EXPECT_EQ(steps[0].waits, 2);
+  EXPECT_EQ(steps[0].event.type, EventType::KeyDown);
+  EXPECT_EQ(steps[0].event.key, KeyEscape);
+  EXPECT_EQ(steps[1].event.type, EventType::LeftDown);
+  EXPECT_EQ(steps[1].event.x, 10);
+  EXPECT_EQ(steps[1].event.y, 40);
+  EXPECT_EQ(steps[2].waits, 3);
+  EXPECT_EQ(steps[2].event.wheel, -240);
+  EXPECT_EQ(steps[3].event.type, EventType::Size);
+  EXPECT_EQ(steps[4].event.path, "/tmp/a b.3ds");
+  EXPECT_EQ(steps[5].event.type, EventType::Destroy);
+  EXPECT_EQ(steps[6].event.type, EventType::None);
+  EXPECT_EQ(steps[6].waits, 4);
+}
+
+TEST(EventScript, AMalformedItemRejectsTheWholeScript) {
+  for (const char* bad : {"key:Esc", "down:1", "down:1,2,3", "wait:-1", "wait:x", "size:-5,3",
+                          "drop:", "jump:1,2", "close:1", "key:Escape;move:1;key:N"}) {
+    std::vector<ScriptStep> steps(1);
+    EXPECT_FALSE(ParseEventScript(bad, steps)) << bad;
+    EXPECT_TRUE(steps.empty()) << bad;
+  }
+  std::vector<ScriptStep> steps;
+  EXPECT_TRUE(ParseEventScript("", steps));
+  EXPECT_TRUE(steps.empty());
+}

@@ -1,0 +1,109 @@
+#include "shell/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "menu/virtual_keys.h"
+#include "fake_platform.h"
+#include "shell/present.h"
+#include "shell/window_proc.h"
+#include "shell/workbench.h"
+
+namespace {
+
+struct MainLoopTest : testing::Test {
+  Workbench wb;
+  FakePlatform fake;
+  void SetUp() override {
+    wb.shell.platform = fake.Make();
+    ComputeLayout(wb.layout, 1000, 700);
+    AllocateViewBuffers(wb.view, wb.layout);
+  }
+};
+
+}  // namespace
+
+TEST(MainLoop, SleepsOnlyWhenNoFullSpeedModeIsOn) {
+  struct Case { int item; uint8_t state; bool sleeps; };
+  const Case cases[] = {
+      {ItemSetSpeed, 0, true},          {ItemSetSpeed, 1, false},
+      {ItemEditMesh, 1, false},         {ItemEditMesh, 3, false},
+      {ItemSelectBezierObject, 2, false}, {ItemSplineObject, 1, false},
+      {ItemRunStop, 0, true},           {ItemDisplayingModel, 21, true},
+  };
+  for (const Case& c : cases) {
+    MenuStates menu = InitialMenuStates();
+    menu[c.item] = c.state;
+    EXPECT_EQ(ShouldSleep(menu), c.sleeps) << "item " << c.item << " state " << int(c.state);
+  }
+}
+
+TEST_F(MainLoopTest, HandlesOneQueuedEventPerFrameAndEndsOnEscape) {
+  fake.queue = {FakePlatform::Key('A'), FakePlatform::Key('B'), FakePlatform::Key(KeyEscape)};
+  EXPECT_EQ(RunMainLoop(wb), 0);
+  const std::vector<std::string> expected = {
+      "present", "sleep 8", "event 1/65",  //
+      "present", "sleep 8", "event 1/66",  //
+      "present", "sleep 8", "event 1/27",  //
+      "present", "sleep 8"};               // the frame after Escape, then the loop ends
+  EXPECT_EQ(fake.log, expected);
+}
+
+TEST_F(MainLoopTest, FullSpeedNeverSleepsAndClosingTheWindowEndsWithZero) {
+  wb.menu[ItemSetSpeed] = 1;
+  wb.shell.exitCode = 5;
+  fake.queue = {FakePlatform::Of(EventType::MouseMove, 3, 4), FakePlatform::Of(EventType::Destroy)};
+  EXPECT_EQ(RunMainLoop(wb), 0);
+  for (const std::string& entry : fake.log) EXPECT_NE(entry, "sleep 8");
+  EXPECT_EQ(fake.blits.size(), 3u);
+}
+
+TEST_F(MainLoopTest, FrameStepMarksEveryViewPixelUnpickedAndPresents) {
+  const size_t n = size_t(wb.layout.viewWidth) * wb.layout.viewHeight;
+  FrameStep(wb);
+  for (size_t i = 0; i < n; ++i) ASSERT_EQ(wb.view.pickBuffer[i], -1) << i;
+  EXPECT_EQ(wb.view.pickBuffer[n], 0);  // the spare room is not part of the view
+  EXPECT_EQ(fake.log, std::vector<std::string>{"present"});
+}
+
+TEST_F(MainLoopTest, PaintBlitsViewThenStatusStripThenPanelAtTheirPlaces) {
+  wb.menuPanel.assign(size_t(wb.layout.viewHeight) * 2400, 0);
+  PaintWindow(wb);
+  ASSERT_EQ(fake.blits.size(), 1u);
+  const std::vector<Blit>& b = fake.blits[0];
+  ASSERT_EQ(b.size(), 3u);
+  const Layout& l = wb.layout;
+  EXPECT_EQ(b[0].pixels, wb.view.viewBuffer.data());
+  EXPECT_EQ((std::array{b[0].x, b[0].y, b[0].width, b[0].height}),
+            (std::array{0, 30, l.viewWidth, l.viewHeight}));
+  EXPECT_EQ(b[1].pixels, wb.statusBar.data());
+  EXPECT_EQ((std::array{b[1].x, b[1].y, b[1].width, b[1].height}), (std::array{1, 1, 500, 30}));
+  EXPECT_EQ(b[2].pixels, wb.menuPanel.data());
+  EXPECT_EQ((std::array{b[2].x, b[2].y, b[2].width, b[2].height}),
+            (std::array{l.viewWidth, 0, l.panelWidth, l.squareTop + 400}));
+}
+
+TEST_F(MainLoopTest, PaintSkipsPicturesWhoseBuffersAreMissing) {
+  ReleaseViewBuffers(wb.view);
+  PaintWindow(wb);  // no menu panel, no view buffer: only the status strip can be shown
+  ASSERT_EQ(fake.blits.size(), 1u);
+  ASSERT_EQ(fake.blits[0].size(), 1u);
+  EXPECT_EQ(fake.blits[0][0].pixels, wb.statusBar.data());
+}
+
+TEST_F(MainLoopTest, ResizeLaysOutAgainAndReallocatesTheViewBuffers) {
+  struct Case { int width, height, viewWidth, viewHeight; };
+  const Case cases[] = {{0, 0, 240, 368}, {1904, 1001, 1504, 952}, {1038, 500, 632, 456}};
+  for (const Case& c : cases) {
+    wb.viewState.zoom = 123;
+    WindowProc(wb, FakePlatform::Of(EventType::Size, c.width, c.height));
+    EXPECT_EQ(wb.layout.viewWidth, c.viewWidth);
+    EXPECT_EQ(wb.layout.viewHeight, c.viewHeight);
+    const size_t n = size_t(c.viewWidth) * c.viewHeight;
+    EXPECT_EQ(wb.view.viewBuffer.size(), n + 262144);
+    EXPECT_EQ(wb.view.depthBuffer.size(), 4 * n + 1048576);
+    EXPECT_EQ(wb.view.shadowMask.size(), n / 8 + 32768);
+    EXPECT_EQ(wb.viewState.zoom, 123);  // a resize keeps the zoom
+  }
+}

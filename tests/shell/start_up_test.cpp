@@ -1,0 +1,47 @@
+#include "shell/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fake_platform.h"
+#include "menu/virtual_keys.h"
+#include "shell/workbench.h"
+
+TEST(StartUp, LaysOutFromTheScreenOpensTheWindowAndRunsUntilEscape) {
+  Workbench wb;
+  FakePlatform fake;
+  wb.shell.platform = fake.Make();
+  wb.layout.handlePositions[3] = 99;
+  // The first Escape cancels the start-up picker, the second ends the program.
+  fake.queue = {FakePlatform::Key(KeyEscape), FakePlatform::Key(KeyEscape)};
+  EXPECT_EQ(StartUp(wb, ""), 0);
+  EXPECT_EQ(fake.windowWidth, 1920);
+  EXPECT_EQ(fake.windowHeight, 1080);
+  EXPECT_EQ(wb.layout.viewWidth, 1520);
+  EXPECT_EQ(wb.layout.viewHeight, 1008);
+  EXPECT_EQ(wb.layout.areaRect[0], 7);
+  EXPECT_EQ(wb.layout.areaRect[2], 1513);
+  EXPECT_EQ(wb.viewState.zoom, 504.0f);
+  EXPECT_TRUE(std::equal(std::begin(wb.layout.handlePositions), std::end(wb.layout.handlePositions),
+                         std::begin(kHandleDefaults400)));
+  EXPECT_GE(wb.cpuCount, 1);
+  EXPECT_EQ(size_t(wb.cpuCount), wb.cpuMasks.size());
+  EXPECT_GE(wb.menuPanel.size(), size_t(wb.layout.panelWidth) * (wb.layout.squareTop + 400));
+  EXPECT_EQ(wb.view.viewBuffer.size(), size_t(1520) * 1008 + 262144);
+  EXPECT_TRUE(wb.files.objectFileImage.empty());  // cancelled: nothing read
+}
+
+TEST(StartUp, ANamedFileOpensWithoutThePicker) {
+  Workbench wb;
+  FakePlatform fake;
+  fake.screenWidth = 1280;
+  fake.screenHeight = 1024;
+  wb.shell.platform = fake.Make();
+  fake.queue = {FakePlatform::Key(KeyEscape)};
+  EXPECT_EQ(StartUp(wb, QUARNEL_TEST_DATA "/models/3ds/RotatingCube.3DS"), 0);
+  ASSERT_FALSE(wb.files.objectFileImage.empty());
+  EXPECT_EQ(wb.files.objectFileImage[0], 'M');
+  EXPECT_EQ(fake.log.front(), "present");  // straight into the main loop
+  EXPECT_EQ(wb.layout.viewWidth, 880);
+}
