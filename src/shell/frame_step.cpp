@@ -1,5 +1,8 @@
 #include <algorithm>
 
+#include "menu/status.h"
+#include "render/render_frame.h"
+#include "render/view_transform.h"
 #include "shell/main_loop.h"
 #include "shell/present.h"
 #include "shell/workbench.h"
@@ -8,5 +11,23 @@ void FrameStep(Workbench& wb) {
   const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
   std::vector<int32_t>& pick = wb.view.pickBuffer;
   std::fill_n(pick.begin(), std::min(n, pick.size()), -1);
+
+  constexpr uint8_t kSplineEdit = 1, kWaveOn = 1;
+  std::vector<uint32_t>& view = wb.view.viewBuffer;
+  if (wb.menu[ItemSplineObject] == kSplineEdit) {
+    // The spline editor draws its own picture over a cleared view.
+    std::fill_n(view.begin(), std::min(n, view.size()), 0u);
+  } else if (wb.menu[ItemDrawWave] == kWaveOn) {
+    // The wave picture replaces the object; the rotation does not move meanwhile.
+    std::fill_n(view.begin(), std::min(n, view.size()), 0u);
+    Present(wb);
+    ShowDisplayModeText(wb);
+    return;
+  } else {
+    RenderFrame(wb);
+    DrawStatistics(wb);
+  }
+  AdvanceViewAngles(wb.viewState, wb.menu);
   Present(wb);
+  ShowDisplayModeText(wb);
 }

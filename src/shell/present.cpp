@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menu/status.h"
 #include "shell/workbench.h"
 
 void Present(Workbench& wb) { PaintWindow(wb); }
@@ -17,6 +18,8 @@ void PaintWindow(Workbench& wb) {
     blits[count++] = {wb.view.viewBuffer.data(), l.viewWidth, l.viewHeight, 0, kViewTop};
   if (wb.statusBar.size() >= size_t(kStatusBarWidth) * kStatusBarHeight)
     blits[count++] = {wb.statusBar.data(), kStatusBarWidth, kStatusBarHeight, 1, 1};
+  // The statistics strip is the panel's live part: it is redrawn with every paint.
+  DrawStatistics(wb);
   if (l.panelWidth > 0) {
     const int rows = int(std::min<size_t>(size_t(l.squareTop + 400),
                                           wb.menuPanel.size() / size_t(l.panelWidth)));

@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
+#include "menu/menu_panel.h"
+#include "menu/status.h"
 #include "shell/cpu_masks.h"
 #include "shell/main_loop.h"
 #include "shell/memory.h"
 #include "shell/open_file.h"
 #include "shell/workbench.h"
-
-namespace {
-
-// The menu panel keeps room for the tallest panel any later layout may need.
-void AllocateMenuPanel(Workbench& wb) {
-  AllocateBlock(wb.menuPanel, size_t(wb.layout.viewHeight) * 2400 * 4);
-}
-
-}  // namespace
+#include "surface/surface_commands.h"
 
 int StartUp(Workbench& wb, const std::string& firstFile) {
   const Platform& platform = wb.shell.platform;
@@ -29,7 +23,7 @@ int StartUp(Workbench& wb, const std::string& firstFile) {
   ComputeLayout(wb.layout, screenWidth, screenHeight);
 
   const int panelWidth = wb.layout.panelWidth;
-  AllocateMenuPanel(wb);
+  LayoutMenu(wb);
   // A menu layout that chose another panel width changes the view: lay it out again now
   // rather than waiting for the first resize.
   if (wb.layout.panelWidth != panelWidth) ComputeLayout(wb.layout, screenWidth, screenHeight);
@@ -44,6 +38,10 @@ int StartUp(Workbench& wb, const std::string& firstFile) {
   wb.shell.pendingOpenPath = firstFile;
   OpenAndReadFile(wb, FileDialog::Objects);
   wb.shell.pendingOpenPath.clear();
+
+  SetUpLightsAndPictures(wb);
+  DrawStatistics(wb);
+  DrawMenu(wb, MenuDrawMode::Normal, true);
 
   return RunMainLoop(wb);
 }
