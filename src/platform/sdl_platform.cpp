@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -165,8 +167,10 @@ bool MakeSdlPlatform(Platform& platform, const std::string& script, std::string&
     error = "malformed event script";
     return false;
   }
-  // The window manager knows the program by this class name.
+  // The window manager knows the program by this class name. SDL's X11 driver reads it from
+  // the environment; the hint serves SDL versions that take it as a hint.
   SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "Zorvel");
+  setenv("SDL_VIDEO_X11_WMCLASS", "Zorvel", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;

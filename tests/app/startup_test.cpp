@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/sdl_platform.h"
@@ -74,4 +78,59 @@ TEST(Startup, InProcessResizeReallocatesTheViewBuffers) {
   EXPECT_EQ(wb.layout.viewHeight, 656);
   EXPECT_EQ(wb.view.viewBuffer.size(), size_t(600) * 656 + 262144);
   EXPECT_EQ(wb.view.layerCounts.size(), size_t(600) * 656 + 262144);
+}
+
+TEST(Startup, PresentCopiesThePicturesIntoTheWindow) {
+  Workbench wb;
+  std::string error;
+  ASSERT_TRUE(MakeSdlPlatform(wb.shell.platform, "wait:3;key:Escape", error)) << error;
+  EXPECT_EQ(StartUp(wb, QUARNEL_TEST_DATA "/models/3ds/test1.3ds"), 0);
+  // The session (and its window) lives as long as the platform; find the window it made.
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 1000 && !window; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Quarnel");
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(surface->format->BytesPerPixel, 4);
+  auto pixel = [&](int x, int y) {
+    return static_cast<const uint32_t*>(surface->pixels)[size_t(y) * (surface->pitch / 4) + x] &
+           0xFFFFFFu;
+  };
+  const Layout& l = wb.layout;
+  int panelInk = 0, mismatches = 0;
+  for (int y = 0; y < std::min(surface->h, l.squareTop + 400); ++y)
+    for (int x = l.viewWidth; x < std::min(surface->w, l.viewWidth + l.panelWidth); ++x) {
+      const uint32_t expected = wb.menuPanel[size_t(y) * l.panelWidth + (x - l.viewWidth)] & 0xFFFFFFu;
+      mismatches += pixel(x, y) != expected;
+      panelInk += expected != 0;
+    }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(panelInk, 1000);  // the menu texts are there
+  int statusInk = 0;
+  for (int y = 1; y < 31; ++y)
+    for (int x = 1; x < 501; ++x) {
+      ASSERT_EQ(pixel(x, y), wb.statusBar[size_t(y - 1) * 500 + (x - 1)] & 0xFFFFFFu);
+      statusInk += pixel(x, y) != 0;
+    }
+  EXPECT_GT(statusInk, 50);  // the display-mode text over the view's first row
+}
+
+TEST(Startup, TheWindowIsTitledQuarnelWithTheClassZorvel) {
+  if (std::system("command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null") != 0)
+    GTEST_SKIP() << "needs xvfb-run and xwininfo";
+  // A real X server: the window's name and class as the window manager sees them. (The X
+  // libraries' own allocations are no concern of this run, hence no leak check.)
+  const std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 timeout 60 xvfb-run -a -s '-screen 0 "
+      "1280x1024x24' sh -c \"QUARNEL_TEST_EVENTS='wait:100;key:Escape' " QUARNEL_EXE
+      " " QUARNEL_TEST_DATA "/models/3ds/test1.3ds & sleep 2; xwininfo -root -children; wait\" 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::array<char, 256> buffer;
+  while (fgets(buffer.data(), int(buffer.size()), pipe)) output += buffer.data();
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("\"Quarnel\": (\"Zorvel\" \"Zorvel\")"), std::string::npos) << output;
 }
