@@ -49,46 +49,58 @@ IncidenceTable buildIncidence(Mesh& mesh, const MeshHooks& hooks) {
   return t;
 }
 
+namespace {
+
+// Union-find over the vertices with path halving; the set of a vertex is the chunk of every
+// face that uses it.
+int32_t Root(std::vector<int32_t>& parent, int32_t v) {
+  while (parent[size_t(v)] != v) {
+    parent[size_t(v)] = parent[size_t(parent[size_t(v)])];
+    v = parent[size_t(v)];
+  }
+  return v;
+}
+
+void Join(std::vector<int32_t>& parent, int32_t a, int32_t b) {
+  a = Root(parent, a);
+  b = Root(parent, b);
+  if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
+}
+
+}  // namespace
+
+// A chunk is a connected set of faces, and the flood fill that starts a chunk at the lowest
+// face not yet reached numbers the chunks in the order of their lowest faces. Joining the
+// corners of every face into vertex sets and numbering the sets in the order in which the face
+// scan first meets them gives the same numbers without walking the incidence lists.
 void detectChunks(Mesh& mesh, const MeshHooks& hooks, IncidenceTable* incidence) {
-  IncidenceTable t = buildIncidence(mesh, hooks);
-  const int32_t faceCount = mesh.faceCount;
+  compactFaces(mesh);
+  removeUnusedVertices(mesh, hooks);
+  ShowMeshProgress(hooks, "Chunks detecting - first stage..");
+  if (incidence) *incidence = BuildTable(mesh);
+  ShowMeshProgress(hooks, "Chunks detecting - second stage..");
+
+  const int32_t faceCount = mesh.faceCount, vertexCount = mesh.vertexCount;
   std::vector<uint16_t>().swap(mesh.chunkOfFace);
   mesh.chunkOfFace.assign(size_t(faceCount) + 50, 0);
   std::vector<ChunkRecord>().swap(mesh.chunks);  // numbering changes; records are rebuilt
 
   const Face* faces = mesh.faces.data();
-  std::vector<uint8_t> faceReached(size_t(faceCount), 0);
-  std::vector<uint8_t> vertexDone(size_t(mesh.vertexCount), 0);
-  std::vector<int32_t> queue(3 * size_t(faceCount) + 3);
+  std::vector<int32_t> parent(static_cast<size_t>(vertexCount));
+  for (int32_t v = 0; v < vertexCount; ++v) parent[size_t(v)] = v;
+  for (int32_t f = 0; f < faceCount; ++f) {
+    Join(parent, faces[f].a, faces[f].b);
+    Join(parent, faces[f].a, faces[f].c);
+  }
+  // number[root] = chunk number + 1 once the scan has met the set.
+  std::vector<int32_t> number(size_t(vertexCount), 0);
   int32_t seeds = 0;
-  for (int32_t seed = 0; seed < faceCount; ++seed) {
-    if (faceReached[size_t(seed)]) continue;
-    const uint16_t number = uint16_t(std::min(seeds, kLastChunkNumber));
-    ++seeds;
-    faceReached[size_t(seed)] = 1;
-    mesh.chunkOfFace[size_t(seed)] = number;
-    size_t head = 0, tail = 0;
-    queue[tail++] = faces[seed].a;
-    queue[tail++] = faces[seed].b;
-    queue[tail++] = faces[seed].c;
-    while (head < tail) {
-      const int32_t v = queue[head++];
-      // A vertex's faces are all reached the first time it is taken from the queue.
-      if (vertexDone[size_t(v)]) continue;
-      vertexDone[size_t(v)] = 1;
-      for (int32_t r = t.firstRecord[size_t(v)]; r < t.firstRecord[size_t(v) + 1]; ++r) {
-        const int32_t f = t.faceOfRecord[size_t(r)];
-        if (faceReached[size_t(f)]) continue;
-        faceReached[size_t(f)] = 1;
-        mesh.chunkOfFace[size_t(f)] = number;
-        queue[tail++] = faces[f].a;
-        queue[tail++] = faces[f].b;
-        queue[tail++] = faces[f].c;
-      }
-    }
+  for (int32_t f = 0; f < faceCount; ++f) {
+    int32_t& n = number[size_t(Root(parent, faces[f].a))];
+    if (n == 0) n = ++seeds;
+    mesh.chunkOfFace[size_t(f)] = uint16_t(std::min(n - 1, kLastChunkNumber));
   }
   mesh.chunkCount = std::min(seeds, kLastChunkNumber + 1);
-  if (incidence) *incidence = std::move(t);
 }
 
 void sortFacesByChunk(Mesh& mesh) {

@@ -4,52 +4,105 @@
 
 namespace {
 
-// One candidate edge packed as (smaller index, larger index) in a 64-bit key, so that sorting
-// the keys sorts by the first index and then by the second.
-inline uint64_t EdgeKey(int32_t p, int32_t q) {
-  return p < q ? (uint64_t(uint32_t(p)) << 32) | uint32_t(q)
-               : (uint64_t(uint32_t(q)) << 32) | uint32_t(p);
+// The unique edges of one chunk go to `out` from position `total`, ascending by first and then
+// second index; the border bit of an edge is cleared when a repeat of it is seen. The scan of
+// sorted candidates only ever compares neighbours, and equal candidates are identical, so any
+// way of ordering the candidates gives the same table.
+struct EdgeWriter {
+  Edge* out;
+  uint8_t* border;
+  int32_t total = 0;
+
+  // Writes the sorted second indices `seconds[0..n)` of the candidates whose first index is a.
+  void Emit(int32_t a, const int32_t* seconds, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 1 < n && seconds[i] == seconds[i + 1]) {
+        border[size_t(total) / 8] = uint8_t(border[size_t(total) / 8] & ~(1u << (total % 8)));
+        continue;
+      }
+      out[total++] = {a, seconds[i]};
+    }
+  }
+};
+
+inline void InsertionSort(int32_t* v, size_t n) {
+  for (size_t p = 1; p < n; ++p) {
+    const int32_t k = v[p];
+    size_t q = p;
+    while (q > 0 && v[q - 1] > k) {
+      v[q] = v[q - 1];
+      --q;
+    }
+    v[q] = k;
+  }
 }
 
-// Sorts the candidates of one chunk. Equal candidates are identical, so the sorted sequence is
-// the same whatever sort produces it. When the chunk's vertex indices are dense (always after
-// the chunks are optimised, and for one-chunk meshes), a counting pass by the first index and
-// short insertion sorts by the second beat any comparison sort.
-void SortCandidates(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch,
-                    std::vector<int32_t>& counts) {
-  const size_t n = keys.size();
-  if (n < 2) return;
-  uint32_t lo = UINT32_MAX, hi = 0;
-  for (uint64_t k : keys) {
-    lo = std::min(lo, uint32_t(k >> 32));
-    hi = std::max(hi, uint32_t(k >> 32));
-  }
+// Reusable work buffers, sized by the largest chunk.
+struct Work {
+  std::vector<int32_t> counts, seconds;
+  std::vector<uint64_t> keys;
+};
+
+// Buckets the candidates by their first index over the chunk's index range (a counting pass),
+// then sorts each short bucket by the second index. Linear in the candidates plus the range.
+void DenseChunk(const Face* faces, int32_t begin, int32_t end, int32_t lo, int32_t hi, Work& w,
+                EdgeWriter& writer) {
   const size_t range = size_t(hi - lo) + 1;
-  if (n < 64 || range > 2 * n) {
-    std::sort(keys.begin(), keys.end());
-    return;
+  w.counts.assign(range + 1, 0);
+  auto count = [&](int32_t p, int32_t q) { ++w.counts[size_t(std::min(p, q) - lo) + 1]; };
+  for (int32_t f = begin; f < end; ++f) {
+    const Face face = faces[f];
+    count(face.a, face.b);
+    count(face.b, face.c);
+    count(face.c, face.a);
   }
-  counts.assign(range + 1, 0);
-  for (uint64_t k : keys) ++counts[size_t(uint32_t(k >> 32) - lo) + 1];
-  for (size_t i = 0; i < range; ++i) counts[i + 1] += counts[i];
-  scratch.resize(n);
-  for (uint64_t k : keys) scratch[size_t(counts[size_t(uint32_t(k >> 32) - lo)]++)] = k;
-  // counts[i] now holds the end of bucket i, the start of bucket i + 1.
+  for (size_t i = 0; i < range; ++i) w.counts[i + 1] += w.counts[i];
+  w.seconds.resize(size_t(w.counts[range]));
+  auto place = [&](int32_t p, int32_t q) {
+    const int32_t first = std::min(p, q);
+    w.seconds[size_t(w.counts[size_t(first - lo)]++)] = std::max(p, q);
+  };
+  for (int32_t f = begin; f < end; ++f) {
+    const Face face = faces[f];
+    place(face.a, face.b);
+    place(face.b, face.c);
+    place(face.c, face.a);
+  }
+  // counts[i] is now the end of bucket i, the start of bucket i + 1.
   size_t start = 0;
   for (size_t b = 0; b < range; ++b) {
-    const size_t end = size_t(counts[b]);
-    for (size_t p = start + 1; p < end; ++p) {
-      const uint64_t k = scratch[p];
-      size_t q = p;
-      while (q > start && scratch[q - 1] > k) {
-        scratch[q] = scratch[q - 1];
-        --q;
-      }
-      scratch[q] = k;
-    }
-    start = end;
+    const size_t stop = size_t(w.counts[b]);
+    if (stop == start) continue;
+    InsertionSort(w.seconds.data() + start, stop - start);
+    writer.Emit(lo + int32_t(b), w.seconds.data() + start, stop - start);
+    start = stop;
   }
-  keys.swap(scratch);
+}
+
+// Small chunks, chunks whose vertices are scattered over a wide range and chunks with deleted
+// faces: sort packed (first, second) keys.
+void SparseChunk(const Face* faces, int32_t begin, int32_t end, int32_t vertexCount, Work& w,
+                 EdgeWriter& writer) {
+  w.keys.clear();
+  auto key = [](int32_t p, int32_t q) {
+    return (uint64_t(uint32_t(std::min(p, q))) << 32) | uint32_t(std::max(p, q));
+  };
+  for (int32_t f = begin; f < end; ++f) {
+    const Face face = faces[f];
+    if (!faceUsable(face, vertexCount)) continue;
+    w.keys.push_back(key(face.a, face.b));
+    w.keys.push_back(key(face.b, face.c));
+    w.keys.push_back(key(face.c, face.a));
+  }
+  std::sort(w.keys.begin(), w.keys.end());
+  for (size_t i = 0; i < w.keys.size();) {
+    const int32_t a = int32_t(w.keys[i] >> 32);
+    size_t j = i;
+    w.seconds.clear();
+    while (j < w.keys.size() && int32_t(w.keys[j] >> 32) == a) w.seconds.push_back(int32_t(uint32_t(w.keys[j++])));
+    writer.Emit(a, w.seconds.data(), w.seconds.size());
+    i = j;
+  }
 }
 
 }  // namespace
@@ -58,10 +111,9 @@ void buildEdgeTable(Mesh& mesh, const MeshHooks& hooks) {
   ShowMeshProgress(hooks, "Calculating edges ..");
   clampMeshCounts(mesh);
   const int32_t faceCount = mesh.faceCount;
-  const int32_t vertexCount = mesh.vertexCount;
   const bool byChunk = mesh.chunkCount > 1 && mesh.chunkOfFace.size() >= size_t(faceCount);
 
-  // Runs of faces that form one chunk.
+  // Runs of faces that form one chunk (faces are sorted by chunk).
   mesh.largestChunkFaces = byChunk ? 0 : faceCount;
   std::vector<std::pair<int32_t, int32_t>> runs;
   if (!byChunk) {
@@ -79,31 +131,29 @@ void buildEdgeTable(Mesh& mesh, const MeshHooks& hooks) {
   const size_t slots = 3 * size_t(faceCount) + 100;
   std::vector<Edge> edges(slots, Edge{});
   std::vector<uint8_t> border(slots * 12 / 32 + 1, 0xFF);
-  std::vector<uint64_t> keys, scratch;
-  std::vector<int32_t> counts;
-  keys.reserve(3 * size_t(mesh.largestChunkFaces));
-  int32_t total = 0;
+  EdgeWriter writer{edges.data(), border.data()};
+  Work work;
   const Face* faces = mesh.faces.data();
   for (const auto& [begin, end] : runs) {
-    keys.clear();
+    int32_t lo = INT32_MAX, hi = 0;
+    bool allUsable = true;
     for (int32_t f = begin; f < end; ++f) {
       const Face face = faces[f];
-      if (!faceUsable(face, vertexCount)) continue;
-      keys.push_back(EdgeKey(face.a, face.b));
-      keys.push_back(EdgeKey(face.b, face.c));
-      keys.push_back(EdgeKey(face.c, face.a));
-    }
-    SortCandidates(keys, scratch, counts);
-    for (size_t i = 0; i < keys.size(); ++i) {
-      if (i + 1 < keys.size() && keys[i] == keys[i + 1]) {
-        // A repeat: the edge is shared inside its chunk.
-        const size_t bit = size_t(total);
-        border[bit / 8] = uint8_t(border[bit / 8] & ~(1u << (bit % 8)));
+      if (!faceUsable(face, mesh.vertexCount)) {
+        allUsable = false;
         continue;
       }
-      edges[size_t(total++)] = {int32_t(keys[i] >> 32), int32_t(uint32_t(keys[i]))};
+      lo = std::min({lo, face.a, face.b, face.c});
+      hi = std::max({hi, face.a, face.b, face.c});
     }
+    const int64_t candidates = 3 * int64_t(end - begin);
+    // Deleted or out-of-range faces have no edges (a recomputed mesh has none of them).
+    if (allUsable && candidates >= 256 && int64_t(hi) - lo < 8 * candidates)
+      DenseChunk(faces, begin, end, lo, hi, work, writer);
+    else
+      SparseChunk(faces, begin, end, mesh.vertexCount, work, writer);
   }
+  const int32_t total = writer.total;
   // Keep the table near its real size when many candidate slots stayed unused.
   if (3 * int64_t(faceCount) - total > 40000) {
     std::vector<Edge> shrunk(edges.begin(), edges.begin() + total);

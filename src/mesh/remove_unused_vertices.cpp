@@ -23,17 +23,21 @@ int32_t removeUnusedVertices(std::vector<Face>& faces, int32_t faceCount,
   // Room for the larger of 2 x faceCount and vertexCount + 33, as callers that grow the object
   // in place expect.
   const size_t capacity = std::max<size_t>(2 * size_t(faceCount), size_t(vertexCount) + 33);
-  std::vector<Vec3> kept(capacity, Vec3{});
   int32_t used = 0;
-  for (int32_t v = 0; v < vertexCount; ++v) {
-    if (newIndex[size_t(v)] < 0) continue;
-    newIndex[size_t(v)] = used;
-    kept[size_t(used++)] = vertices[size_t(v)];
-  }
-  for (int32_t f = 0; f < faceCount; ++f) {
-    Face& face = faces[size_t(f)];
-    if (!faceInRange(face, vertexCount)) continue;
-    face = {newIndex[size_t(face.a)], newIndex[size_t(face.b)], newIndex[size_t(face.c)]};
+  for (int32_t v = 0; v < vertexCount; ++v)
+    if (newIndex[size_t(v)] == 0) newIndex[size_t(v)] = used++;
+  // Every vertex used (the usual case inside a recompute): the numbering is the identity and
+  // the array already has the room, so there is nothing to rewrite.
+  if (used == vertexCount && vertices.size() >= capacity) return used;
+  std::vector<Vec3> kept(capacity, Vec3{});
+  for (int32_t v = 0; v < vertexCount; ++v)
+    if (newIndex[size_t(v)] >= 0) kept[size_t(newIndex[size_t(v)])] = vertices[size_t(v)];
+  if (used != vertexCount) {
+    for (int32_t f = 0; f < faceCount; ++f) {
+      Face& face = faces[size_t(f)];
+      if (!faceInRange(face, vertexCount)) continue;
+      face = {newIndex[size_t(face.a)], newIndex[size_t(face.b)], newIndex[size_t(face.c)]};
+    }
   }
   vertices.swap(kept);
   return used;

@@ -103,3 +103,127 @@ TEST(Chunks, ConnectionThroughOneVertexJoins) {
   EXPECT_EQ(apart.chunks[1].faceStart, 2);
   EXPECT_EQ(apart.chunks[1].vertexCount, 0);
 }
+
+namespace {
+
+// Random meshes of several chunks: small fans and strips scattered over a shuffled vertex
+// numbering, so that both the dense and the sparse way of sorting edge candidates run.
+Mesh RandomChunks(uint32_t seed, int chunks) {
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % range;
+  };
+  std::vector<std::vector<Face>> parts;
+  int vertexCount = 0;
+  for (int c = 0; c < chunks; ++c) {
+    const int n = 1 + int(next(c % 3 == 0 ? 400 : 12));
+    const int base = vertexCount;
+    std::vector<Face> f;
+    for (int k = 0; k < n; ++k) {
+      // A strip with occasional extra faces on existing edges (non-manifold) and repeats.
+      const int a = base + k, b = base + k + 1, d = base + k + 2;
+      f.push_back(k % 2 ? Face{a, d, b} : Face{a, b, d});
+      if (next(7) == 0) f.push_back({b, a, base + int(next(uint32_t(k + 3)))});
+    }
+    vertexCount += n + 2 + 1;
+    parts.push_back(f);
+  }
+  // Shuffle the vertex numbers and interleave the chunks' faces.
+  std::vector<int> perm(static_cast<size_t>(vertexCount));
+  for (int v = 0; v < vertexCount; ++v) perm[size_t(v)] = v;
+  for (int v = vertexCount - 1; v > 0; --v) std::swap(perm[size_t(v)], perm[next(uint32_t(v + 1))]);
+  std::vector<Face> faces;
+  for (size_t k = 0;; ++k) {
+    bool any = false;
+    for (auto& p : parts)
+      if (k < p.size()) {
+        const Face f = p[k];
+        faces.push_back({perm[size_t(f.a)], perm[size_t(f.b)], perm[size_t(f.c)]});
+        any = true;
+      }
+    if (!any) break;
+  }
+  Mesh m;
+  m.vertexCount = vertexCount;
+  m.faceCount = int32_t(faces.size());
+  allocateMesh(m, kTagAlla);
+  for (int v = 0; v < vertexCount; ++v) m.vertices[size_t(v)] = {float(v % 17), float(v % 5), float(v % 3)};
+  std::copy(faces.begin(), faces.end(), m.faces.begin());
+  return m;
+}
+
+// Chunk numbers as the flood fill from the lowest unreached face assigns them.
+std::vector<int> FloodFillChunks(const Mesh& m) {
+  std::vector<int> chunk(size_t(m.faceCount), -1);
+  int next = 0;
+  for (int seed = 0; seed < m.faceCount; ++seed) {
+    if (chunk[size_t(seed)] >= 0) continue;
+    std::vector<int> queue = {seed};
+    chunk[size_t(seed)] = next;
+    while (!queue.empty()) {
+      const Face f = m.faces[size_t(queue.back())];
+      queue.pop_back();
+      for (int g = 0; g < m.faceCount; ++g) {
+        const Face h = m.faces[size_t(g)];
+        if (chunk[size_t(g)] >= 0) continue;
+        for (int v : {f.a, f.b, f.c})
+          if (v == h.a || v == h.b || v == h.c) {
+            chunk[size_t(g)] = next;
+            queue.push_back(g);
+            break;
+          }
+      }
+    }
+    ++next;
+  }
+  return chunk;
+}
+
+}  // namespace
+
+TEST(Chunks, NumbersMatchTheFloodFillAndEdgesMatchAPlainScan) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    Mesh m = RandomChunks(seed, 9);
+    compactFaces(m);
+    removeUnusedVertices(m);
+    const std::vector<int> want = FloodFillChunks(m);
+    detectChunks(m);
+    int chunks = 0;
+    for (int f = 0; f < m.faceCount; ++f) {
+      ASSERT_EQ(m.chunkOfFace[size_t(f)], want[size_t(f)]) << seed << " face " << f;
+      chunks = std::max(chunks, want[size_t(f)] + 1);
+    }
+    EXPECT_EQ(m.chunkCount, chunks);
+
+    sortFacesByChunk(m);
+    if (seed == 3) m.faces[5] = {0, 0, 0};  // a deleted face inside a chunk has no edges
+    buildEdgeTable(m);
+    // The plain way: per chunk, every candidate pair sorted, repeats clear the bit.
+    std::vector<Edge> edges;
+    std::vector<bool> border;
+    for (int begin = 0; begin < m.faceCount;) {
+      int end = begin;
+      while (end < m.faceCount && m.chunkOfFace[size_t(end)] == m.chunkOfFace[size_t(begin)]) ++end;
+      std::vector<std::pair<int, int>> c;
+      for (int f = begin; f < end; ++f) {
+        const Face x = m.faces[size_t(f)];
+        if (x.a == x.b) continue;
+        for (auto [p, q] : {std::pair{x.a, x.b}, {x.b, x.c}, {x.c, x.a}})
+          c.push_back({std::min(p, q), std::max(p, q)});
+      }
+      std::sort(c.begin(), c.end());
+      for (size_t i = 0; i < c.size(); ++i) {
+        if (i + 1 < c.size() && c[i] == c[i + 1]) continue;
+        edges.push_back({c[i].first, c[i].second});
+        border.push_back(!(i > 0 && c[i - 1] == c[i]));
+      }
+      begin = end;
+    }
+    ASSERT_EQ(m.edgeCount, int32_t(edges.size())) << seed;
+    for (size_t i = 0; i < edges.size(); ++i) {
+      ASSERT_EQ(m.edges[i].a, edges[i].a) << seed << " edge " << i;
+      ASSERT_EQ(m.edges[i].b, edges[i].b) << seed << " edge " << i;
+      ASSERT_EQ(TestBit(m.borderEdgeBits, i), border[i]) << seed << " edge " << i;
+    }
+  }
+}
