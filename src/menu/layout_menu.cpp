@@ -3,6 +3,7 @@
 
 #include "menu/menu_items.h"
 #include "menu/menu_panel.h"
+#include "shell/present.h"
 #include "shell/workbench.h"
 
 namespace {
@@ -87,7 +88,4 @@ int RecordOfItem(const MenuUi& ui, int item) {
   return -1;
 }
 
-void Repaint(Workbench& wb) {
-  // The shell's synchronous repaint is wired in once the window side exists.
-  (void)wb;
-}
+void Repaint(Workbench& wb) { Present(wb); }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "files/texture_image.h"
 #include "menu/status.h"
 #include "shell/workbench.h"
 #include "surface/tex_coords.h"
@@ -9,9 +10,21 @@
 #include <x86intrin.h>
 #endif
 
-void ReloadFileObject(Workbench& wb) { (void)wb; }
+// Parts of the program that are not built yet: their steps do nothing for now.
+void ReloadFileObject(Workbench&) {}
+void ReplaceObject(Workbench&) {}
+void LoadObjectFromImage(Workbench&, bool) {}
+void RebuildSplineObject(Workbench&) {}
+void DrawSquareEditorIfAny(Workbench&) {}
+void RebuildWave(Workbench&) {}
+void FinishSketch(Workbench&) {}
+void WriteBackDraggedPoint(Workbench&) {}
+void WriteBackSplinePoint(Workbench&) {}
+void WheelEdit(Workbench&, int, int, int) {}
 
-void ReplaceObject(Workbench& wb) { (void)wb; }
+void LoadTextureFromImage(Workbench& wb) {
+  if (!wb.files.textureFileImage.empty()) LoadTextureFile(wb.pictures, wb.files.textureFileImage);
+}
 
 MeshHooks CommandHooks(Workbench& wb) {
   MeshHooks hooks = ProgressHooks(wb);

@@ -26,3 +26,19 @@ uint32_t CycleCounterBytes(Workbench& wb);
 // The vertex-merge settings of "merge vertices" from the item states, over the tessellation
 // area rectangle.
 MergeSettings MenuMergeSettings(const Workbench& wb);
+
+// Keys N and M after their dialog: the object file image becomes the object (N replaces it,
+// M joins it as a new part).
+void LoadObjectFromImage(Workbench& wb, bool join);
+
+// Key X after its dialog: the texture file image (if any was ever read) into the texture.
+void LoadTextureFromImage(Workbench& wb);
+
+// Steps of the pointer handling that belong to the editing parts of the program.
+void RebuildSplineObject(Workbench& wb);          // spline pipe or wall follows a drag
+void DrawSquareEditorIfAny(Workbench& wb);        // the square editor after a handle moved
+void RebuildWave(Workbench& wb);                  // the wave after a handle moved
+void FinishSketch(Workbench& wb);                 // a sketch stroke ended (sketch end is set)
+void WriteBackDraggedPoint(Workbench& wb);        // a dragged control point goes back
+void WriteBackSplinePoint(Workbench& wb);         // a dragged spline point goes back
+void WheelEdit(Workbench& wb, int x, int y, int delta);  // the wheel pushes or pulls the surface

@@ -3,6 +3,8 @@
 // 30 rows down).
 #pragma once
 
+#include <cstdint>
+
 #include "shell/platform.h"
 
 struct Workbench;
@@ -17,6 +19,10 @@ void HandleWheel(Workbench& wb, const WindowEvent& event);
 
 // A file dropped on the window opens like "open new", without the picker.
 void HandleDroppedFile(Workbench& wb, const WindowEvent& event);
+
+// Moves the 512 x 512 texture picture by -dx columns and -dy rows in place; the rows and
+// columns uncovered at the edge keep their old texels (the right-button texture drag).
+void ScrollTexture(uint32_t* texture, int dx, int dy);
 
 // "open new" (key N): the object picker (or the pending file), then the new object.
 void OpenNewObject(Workbench& wb);
