@@ -7,15 +7,23 @@
 #include "render/render_frame.h"
 #include "shell/workbench.h"
 
-void ShowProgress(Workbench& wb, const char* text) {
+namespace {
+
+void WriteStatusLine(Workbench& wb, const char* text) {
   std::fill(wb.statusBar.begin(), wb.statusBar.end(), 0u);
   DrawText(wb.statusBar.data(), kStatusBarWidth, kStatusBarHeight, 1, 1, text, kTextWhite,
            wb.menuUi.metrics);
+}
+
+}  // namespace
+
+void ShowProgress(Workbench& wb, const char* text) {
+  WriteStatusLine(wb, text);
   Repaint(wb);
 }
 
 void ShowDisplayModeText(Workbench& wb) {
-  ShowProgress(wb, DisplayModeStatusText(wb.menu[ItemDisplayingModel]));
+  WriteStatusLine(wb, DisplayModeStatusText(wb.menu[ItemDisplayingModel]));
 }
 
 MeshHooks ProgressHooks(Workbench& wb) {

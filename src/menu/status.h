@@ -13,7 +13,9 @@ void ShowProgress(Workbench& wb, const char* text);
 // current edition particle when they exist. No repaint of its own.
 void DrawStatistics(Workbench& wb);
 
-// Shows the status text of the current "displaying model" value, as after every frame.
+// Writes the status text of the current "displaying model" value into the status strip, as
+// after every frame. It does not repaint: the frame's own presentation shows it, so a frame
+// costs one blit of the window, not two.
 void ShowDisplayModeText(Workbench& wb);
 
 // Mesh hooks that report progress through ShowProgress.
