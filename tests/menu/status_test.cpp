@@ -80,9 +80,21 @@ TEST(ShowProgress, ClearsTheStripAndWritesOneLine) {
   DrawText(expected.data(), kStatusBarWidth, kStatusBarHeight, 1, 1, "Calculating edges ..",
            kTextWhite);
   EXPECT_EQ(wb->statusBar, expected);
+  // The text is on screen before ShowProgress returns: the window was repainted with it.
+  int presents = 0;
+  bool showedText = false;
+  wb->shell.platform.present = [&](const Blit* blits, int count) {
+    ++presents;
+    for (int i = 0; i < count; ++i)
+      if (blits[i].pixels == wb->statusBar.data()) showedText = wb->statusBar != expected;
+  };
   // Mesh operations reach it through the progress hook.
   ProgressHooks(*wb).progress("Remove cracks..");
-  EXPECT_NE(wb->statusBar, expected);
+  EXPECT_EQ(presents, 1);
+  EXPECT_TRUE(showedText);
+  // The display-mode text waits for the frame's own repaint.
+  ShowDisplayModeText(*wb);
+  EXPECT_EQ(presents, 1);
 }
 
 TEST(ShowProgress, EveryStatusTextFitsTheStrip) {
