@@ -1,0 +1,218 @@
+// Sessions of the real program (start-up, main loop, SDL under the dummy video driver) driven
+// through the menu by clicks, keys and the wheel, checking the state they leave and the panel
+// the window shows.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "menu/menu_items.h"
+#include "menu/menu_panel.h"
+#include "menu/virtual_keys.h"
+#include "platform/sdl_platform.h"
+#include "shell/start_up.h"
+#include "shell/workbench.h"
+#include "surface/random.h"
+
+namespace {
+
+// What the user does next; positions are looked up in the live menu when the action is due.
+struct Action {
+  enum Kind { Wait, Key, ClickItem, ClickValue, WheelOverPanel, ClickAt, RightDragBy } kind;
+  int a = 0, b = 0;
+};
+
+// Feeds the actions to the program as window events, between the events of the real window.
+// Once they are used up it presses Escape.
+class Driver {
+ public:
+  Driver(Workbench& wb, std::vector<Action> actions) : wb_(wb), actions_(actions.begin(), actions.end()) {}
+
+  bool Poll(WindowEvent& event) {
+    while (pending_.empty()) {
+      if (waits_ > 0) {
+        --waits_;
+        return false;
+      }
+      if (actions_.empty()) {
+        pending_.push_back(KeyEvent(KeyEscape));
+        break;
+      }
+      Expand(actions_.front());
+      actions_.pop_front();
+    }
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+  }
+
+ private:
+  static WindowEvent KeyEvent(int key) {
+    WindowEvent e;
+    e.type = EventType::KeyDown;
+    e.key = key;
+    return e;
+  }
+  static WindowEvent Mouse(EventType type, int x, int y) {
+    WindowEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    return e;
+  }
+  void Click(int x, int y) {
+    pending_.push_back(Mouse(EventType::LeftDown, x, y));
+    pending_.push_back(Mouse(EventType::LeftUp, x, y));
+  }
+  void Expand(const Action& action) {
+    const MenuUi& ui = wb_.menuUi;
+    const int panelX = wb_.layout.viewWidth;
+    switch (action.kind) {
+      case Action::Wait: waits_ = action.a; break;
+      case Action::Key: pending_.push_back(KeyEvent(action.a)); break;
+      case Action::ClickItem: {
+        const MenuRecord& r = ui.records[size_t(RecordOfItem(ui, action.a))];
+        Click(panelX + (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+        break;
+      }
+      case Action::ClickValue: {
+        if (size_t(action.a) + 1 >= ui.popup.size()) break;  // no such value open
+        const PopupRecord& r = ui.popup[size_t(action.a)];
+        Click(panelX + (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+        break;
+      }
+      case Action::WheelOverPanel: {
+        WindowEvent e = Mouse(EventType::Wheel, panelX + 50, 100);
+        e.wheel = 120 * action.a;
+        pending_.push_back(e);
+        break;
+      }
+      case Action::ClickAt: Click(action.a, action.b); break;
+      case Action::RightDragBy:
+        pending_.push_back(Mouse(EventType::RightDown, 200, 200));
+        pending_.push_back(Mouse(EventType::MouseMove, 200 + action.a, 200 + action.b));
+        pending_.push_back(Mouse(EventType::RightUp, 200 + action.a, 200 + action.b));
+        break;
+    }
+  }
+
+  Workbench& wb_;
+  std::deque<Action> actions_;
+  std::deque<WindowEvent> pending_;
+  int waits_ = 0;
+};
+
+// Runs the program on `file` with the actions; returns the exit code.
+int RunSession(Workbench& wb, std::vector<Action> actions, const char* file) {
+  std::string error;
+  if (!MakeSdlPlatform(wb.shell.platform, "", error)) {
+    ADD_FAILURE() << error;
+    return -1;
+  }
+  auto driver = std::make_shared<Driver>(wb, std::move(actions));
+  auto real = wb.shell.platform.pollEvent;
+  wb.shell.platform.pollEvent = [driver, real](WindowEvent& event) {
+    return driver->Poll(event) || (real && real(event));
+  };
+  return StartUp(wb, file);
+}
+
+const char* const kCube = QUARNEL_TEST_DATA "/models/3ds/RotatingCube.3DS";
+
+// The list area a fresh panel shows for the same states and scroll position.
+std::vector<uint32_t> ExpectedList(const Workbench& wb) {
+  auto fresh = std::make_unique<Workbench>();
+  fresh->layout = wb.layout;
+  LayoutMenu(*fresh);
+  fresh->layout = wb.layout;
+  fresh->menu = wb.menu;
+  for (size_t i = 0; i < fresh->menuUi.records.size(); ++i) {
+    fresh->menuUi.records[i].y0 = wb.menuUi.records[i].y0;
+    fresh->menuUi.records[i].y1 = wb.menuUi.records[i].y1;
+  }
+  DrawMenu(*fresh, MenuDrawMode::Normal, true);
+  return {fresh->menuPanel.begin(),
+          fresh->menuPanel.begin() + ptrdiff_t(wb.layout.panelWidth) * wb.menuUi.listHeight};
+}
+
+TEST(MenuSession, ClicksAndKeysChooseValuesAndRunCommands) {
+  auto wb = std::make_unique<Workbench>();
+  const std::vector<Action> actions = {
+      {Action::Wait, 2},
+      {Action::ClickItem, ItemDisplayingModel}, {Action::ClickValue, 1},  // "flat"
+      {Action::Key, KeyF3},                                               // zoom in
+      {Action::Key, KeySpace}, {Action::ClickValue, 13},                  // "lines"
+      {Action::Key, KeyF7}, {Action::ClickValue, 1},                      // "xor" texture
+      {Action::ClickItem, ItemRunStop}, {Action::ClickValue, 0},          // "stop"
+      {Action::Wait, 2},
+  };
+  ASSERT_EQ(RunSession(*wb, actions, kCube), 0);
+  EXPECT_EQ(wb->menu[ItemDisplayingModel], 13);
+  EXPECT_EQ(wb->menu[ItemTextureContent], 1);
+  EXPECT_EQ(wb->menu[ItemRunStop], 0);
+  EXPECT_EQ(wb->menuUi.selection, 0);
+  EXPECT_FLOAT_EQ(wb->viewState.zoom, float(wb->layout.viewHeight / 2) * 1.2f);
+  // The xor texture: texel (row, column) holds a grey made of row ^ column.
+  EXPECT_NE(wb->pictures.texture[1], wb->pictures.texture[512 * 3 + 1]);
+  // The panel shows the chosen values, and the window shows the panel.
+  const std::vector<uint32_t> expected = ExpectedList(*wb);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), wb->menuPanel.begin()));
+}
+
+TEST(MenuSession, WheelScrollsToLaterItemsAndKeysOpenTheirPopups) {
+  auto wb = std::make_unique<Workbench>();
+  const std::vector<Action> actions = {
+      {Action::Wait, 1},
+      {Action::WheelOverPanel, -4},
+      {Action::ClickItem, ItemMarkInsideVertices}, {Action::ClickValue, 0},
+      {Action::ClickItem, ItemSetSpeed},  // scrolled out of the list: nothing happens
+      {Action::Key, 'H'}, {Action::ClickValue, 3},   // "choose part to edit": "whole object"
+      {Action::Key, KeyTab},                         // random lights, no popup
+      {Action::Wait, 2},
+  };
+  ASSERT_EQ(RunSession(*wb, actions, kCube), 0);
+  auto fresh = std::make_unique<Workbench>();
+  fresh->layout = wb->layout;
+  LayoutMenu(*fresh);
+  EXPECT_EQ(wb->menuUi.records[0].y0, fresh->menuUi.records[0].y0 - 240);  // 4 notches at once
+  EXPECT_EQ(wb->menu[ItemSetSpeed], 0);
+  EXPECT_EQ(wb->menu[ItemChoosePartToEdit], 3);
+  EXPECT_EQ(wb->menuUi.selection, 0);
+  const std::vector<uint32_t> expected = ExpectedList(*wb);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), wb->menuPanel.begin()));
+}
+
+// Clicks, keys and drags all over the window in a reproducible random order: whatever the
+// user does, the program keeps running and ends normally.
+TEST(MenuSession, RandomClicksAndKeysNeverBreakTheProgram) {
+  std::vector<Action> actions;
+  uint32_t seed = 1234;
+  std::vector<int> keys;
+  for (int item = 1; item <= kMenuItemCount; ++item)
+    for (uint8_t k : MenuItems[item].keys)
+      if (k) keys.push_back(k);
+  for (int step = 0; step < 300; ++step) {
+    switch (NextRandom(seed, 0, 6)) {
+      case 0: actions.push_back({Action::Key, keys[size_t(NextRandom(seed, 0, int(keys.size())))]}); break;
+      case 1: actions.push_back({Action::ClickItem, NextRandom(seed, 1, kMenuItemCount + 1)}); break;
+      case 2: actions.push_back({Action::WheelOverPanel, NextRandom(seed, -2, 3)}); break;
+      case 3: actions.push_back({Action::ClickAt, NextRandom(seed, 0, 2000), NextRandom(seed, 0, 1100)}); break;
+      case 4: actions.push_back({Action::RightDragBy, NextRandom(seed, -30, 30), NextRandom(seed, -30, 30)}); break;
+      default: actions.push_back({Action::Wait, 1}); break;
+    }
+  }
+  auto wb = std::make_unique<Workbench>();
+  EXPECT_EQ(RunSession(*wb, actions, kCube), 0);
+  // Whatever was chosen on the way, the panel shows the states the program holds.
+  if (wb->menuUi.selection == 0) {
+    const std::vector<uint32_t> expected = ExpectedList(*wb);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), wb->menuPanel.begin()));
+  }
+}
+
+}  // namespace
