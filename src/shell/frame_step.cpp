@@ -20,14 +20,16 @@ void FrameStep(Workbench& wb) {
   } else if (wb.menu[ItemDrawWave] == kWaveOn) {
     // The wave picture replaces the object; the rotation does not move meanwhile.
     std::fill_n(view.begin(), std::min(n, view.size()), 0u);
-    Present(wb);
     ShowDisplayModeText(wb);
+    Present(wb);
     return;
   } else {
     RenderFrame(wb);
     DrawStatistics(wb);
   }
   AdvanceViewAngles(wb.viewState, wb.menu);
-  Present(wb);
+  // The mode name replaces any progress text of the last command; one repaint shows both the
+  // new frame and the name.
   ShowDisplayModeText(wb);
+  Present(wb);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "menu/virtual_keys.h"
@@ -105,5 +106,23 @@ TEST_F(MainLoopTest, ResizeLaysOutAgainAndReallocatesTheViewBuffers) {
     EXPECT_EQ(wb.view.depthBuffer.size(), 4 * n + 1048576);
     EXPECT_EQ(wb.view.shadowMask.size(), n / 8 + 32768);
     EXPECT_EQ(wb.viewState.zoom, 123);  // a resize keeps the zoom
+  }
+}
+
+TEST_F(MainLoopTest, FrameStepTurnsTheObjectUnlessTheWavePictureIsShown) {
+  const size_t n = size_t(wb.layout.viewWidth) * wb.layout.viewHeight;
+  struct Case { uint8_t drawWave; uint32_t angleAfter; };
+  for (const Case c : {Case{0, 1}, Case{1, 0}}) {
+    wb.viewState.angleY = 0;
+    wb.menu[ItemDrawWave] = c.drawWave;
+    std::fill_n(wb.view.viewBuffer.begin(), n, 0x00FF00FFu);
+    std::fill(wb.statusBar.begin(), wb.statusBar.end(), 0u);
+    FrameStep(wb);
+    EXPECT_EQ(wb.viewState.angleY, c.angleAfter) << int(c.drawWave);
+    EXPECT_EQ(std::count(wb.view.viewBuffer.begin(), wb.view.viewBuffer.begin() + n, 0x00FF00FFu),
+              0);  // the frame (or the cleared wave picture) replaced the old view
+    // The mode name is in the status strip when the frame is presented.
+    EXPECT_GT(std::count_if(wb.statusBar.begin(), wb.statusBar.end(), [](uint32_t p) { return p != 0; }),
+              20);
   }
 }
