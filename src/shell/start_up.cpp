@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "menu/menu_panel.h"
 #include "menu/status.h"
@@ -29,7 +30,11 @@ int StartUp(Workbench& wb, const std::string& firstFile) {
   if (wb.layout.panelWidth != panelWidth) ComputeLayout(wb.layout, screenWidth, screenHeight);
 
   AllocateViewBuffers(wb.view, wb.layout);
-  if (platform.openWindow) platform.openWindow(wb.layout.clientWidth, wb.layout.clientHeight);
+  // Without its window the program could only spin unseen: it ends instead.
+  if (platform.openWindow && !platform.openWindow(wb.layout.clientWidth, wb.layout.clientHeight)) {
+    std::fprintf(stderr, "quarnel: cannot open the window\n");
+    return kNoWindowExitCode;
+  }
 
   std::copy(std::begin(wb.layout.handleDefaults), std::end(wb.layout.handleDefaults),
             std::begin(wb.layout.handlePositions));

@@ -45,3 +45,14 @@ TEST(StartUp, ANamedFileOpensWithoutThePicker) {
   EXPECT_EQ(fake.log.front(), "present");  // straight into the main loop
   EXPECT_EQ(wb.layout.viewWidth, 880);
 }
+
+TEST(StartUp, EndsWithAnErrorWhenTheWindowCannotBeOpened) {
+  Workbench wb;
+  FakePlatform fake;
+  wb.shell.platform = fake.Make();
+  wb.shell.platform.openWindow = [](int, int) { return false; };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(StartUp(wb, ""), kNoWindowExitCode);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "quarnel: cannot open the window\n");
+  EXPECT_TRUE(fake.log.empty());  // no picker, no frame
+}
