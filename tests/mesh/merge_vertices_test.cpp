@@ -171,3 +171,19 @@ TEST(MergeVertices, SameResultAsComparingEveryPair) {
           << round << " face " << f;
   }
 }
+
+TEST(MergeVertices, ObjectFrameComparesTurnedBackPositions) {
+  // With the view rotation scaled by zoom 2, the object-frame positions are the vertices
+  // themselves; vertex 3 lies outside the +-0.9 square.
+  Mesh m = Strip({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+  const Vec3 object[4] = {{0.1f, 0.1f, 0}, {0.15f, 0.1f, 0}, {0.5f, 0.5f, 0}, {0.95f, 0.1f, 0}};
+  for (int v = 0; v < 4; ++v) m.vertices[size_t(v)] = object[v];
+  MergeSettings s = Settings(0.1f, 1e-3f, true);
+  s.flags = kMergeObjectFrame;
+  s.scaledViewRotation = {2, 0, 0, 0, 2, 0, 0, 0, 2};
+  s.zoom = 2;
+  mergeVertices(m, s);
+  EXPECT_EQ(m.vertexCount, 3);
+  EXPECT_FLOAT_EQ(m.vertices[0].x, 0.1f);
+  EXPECT_FLOAT_EQ(m.vertices[2].x, 0.95f);
+}
