@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "files/object_images.h"
 #include "menu/dispatch.h"
 #include "menu/interaction_state.h"
 #include "menu/menu_panel.h"
 #include "menu/menu_states.h"
 #include "mesh/mesh.h"
 #include "render/view_state.h"
+#include "shapes/builtin_objects.h"
+#include "shapes/curves.h"
 #include "shell/layout.h"
 #include "shell/platform.h"
 #include "surface/lights.h"
@@ -49,6 +52,13 @@ struct Workbench {
   uint32_t randomSeed = kInitialRandomSeed;
   int cpuCount = 1;
   std::vector<uint32_t> cpuMasks;
+
+  // Object files and built-in objects: the loaded images, the joined part, the curve tools'
+  // state and the sphere scene.
+  ObjectImages objectImages;
+  JoinedPart joinedPart;
+  SplineState spline;
+  SphereScene spheres;
 
   // The menu panel picture (row length layout.panelWidth, allocated by the menu layout) and the
   // status strip above the view.

@@ -1,0 +1,134 @@
+#include "files/load_object.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "mesh/mesh_ops.h"
+#include "shapes/builtin_objects.h"
+#include "shell/workbench.h"
+
+namespace {
+
+constexpr uint8_t kCurrentHeart = 1, kCurrentTetrahedron = 2;  // "set current object"
+constexpr uint8_t kSplineWall = 3;
+constexpr uint8_t kOn = 1;
+
+void BuildHeartObject(Workbench& wb) {
+  BuildHeart(wb.mesh, wb.spline, wb.randomSeed, wb.menu[ItemSplineObject] == kSplineWall);
+}
+
+// The search marks of the collided-edge and inside-vertex searches no longer describe the
+// object.
+void ClearSearchMarks(Workbench& wb) {
+  wb.menu[ItemMarkIntersectedEdges] = 0;
+  wb.menu[ItemMarkInsideVertices] = 0;
+  Mesh& m = wb.mesh;
+  m.hasCollidedEdgeBits = false;
+  std::vector<uint8_t>().swap(m.collidedEdgeBits);
+  m.collidedEdgeCount = 0;
+  m.hasInsideVertexBits = false;
+  std::vector<uint8_t>().swap(m.insideVertexBits);
+  m.insideVertexCount = 0;
+}
+
+// Replaces the object by the file's; false when the load pass fails.
+bool ReplaceFromFile(Mesh& mesh, ObjectKind kind, FileImage image, ObjectCounts counts) {
+  releaseMesh(mesh, kTagFrea);
+  mesh.vertexCount = counts.vertexCount;
+  mesh.faceCount = counts.faceCount;
+  allocateMesh(mesh, kTagAlla);
+  return LoadObjectFile(kind, image, counts, mesh.vertices.data(), mesh.faces.data());
+}
+
+// Adds the file's object after the current vertices and faces, scaled into the unit box on its
+// own. A failed load pass leaves the current object untouched.
+bool JoinFromFile(Workbench& wb, ObjectKind kind, FileImage image, ObjectCounts counts) {
+  Mesh& mesh = wb.mesh;
+  clampMeshCounts(mesh);
+  const int32_t oldVertices = mesh.vertexCount, oldFaces = mesh.faceCount;
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max() - 1000;
+  if (int64_t(oldVertices) + counts.vertexCount > kMax || int64_t(oldFaces) + counts.faceCount > kMax)
+    return false;
+  std::vector<Vec3> vertices(size_t(oldVertices) + size_t(counts.vertexCount) + 12);
+  std::vector<Face> faces(size_t(oldFaces) + size_t(counts.faceCount) + 12);
+  std::copy_n(mesh.vertices.begin(), oldVertices, vertices.begin());
+  std::copy_n(mesh.faces.begin(), oldFaces, faces.begin());
+  if (!LoadObjectFile(kind, image, counts, vertices.data() + oldVertices, faces.data() + oldFaces))
+    return false;
+  normaliseBounds(vertices.data() + oldVertices, counts.vertexCount, 0);
+  for (int32_t i = oldFaces; i < oldFaces + counts.faceCount; ++i) {
+    Face& f = faces[size_t(i)];
+    f = {f.a + oldVertices, f.b + oldVertices, f.c + oldVertices};
+  }
+  wb.joinedPart = {counts.vertexCount, counts.faceCount};
+  mesh.vertexCount += counts.vertexCount;
+  mesh.faceCount += counts.faceCount;
+  mesh.vertices = std::move(vertices);
+  mesh.faces = std::move(faces);
+  return true;
+}
+
+// Reads the image into the mesh. Returns the result; builds the heart where the file cannot
+// give an object.
+LoadResult LoadFromImage(Workbench& wb, FileImage image, char mode) {
+  LoadResult result;
+  result.kind = RecogniseObjectKind(image);
+  ObjectCounts counts;
+  if (result.kind == ObjectKind::None) {
+    result.failure = "not a 3DS, PLY, ASC, LWO or MD2 object file";
+  } else if (!CountObjectFile(result.kind, image, counts)) {
+    result.failure = "the file is broken or has a layout that cannot be read";
+  } else if (counts.faceCount == 0 || counts.vertexCount == 0) {
+    result.failure = "the file holds no triangles";
+  } else if (mode == 'm') {
+    // The derived arrays were released; whatever happens they are allocated again afterwards.
+    result.fileUsed = JoinFromFile(wb, result.kind, image, counts);
+    if (!result.fileUsed) result.failure = "the file's triangles cannot be read";
+    allocateMesh(wb.mesh, 0);
+    return result;
+  } else if (ReplaceFromFile(wb.mesh, result.kind, image, counts)) {
+    result.fileUsed = true;
+    return result;
+  } else {
+    result.failure = "the file's triangles cannot be read";
+  }
+  BuildHeartObject(wb);
+  return result;
+}
+
+}  // namespace
+
+LoadResult LoadObject(Workbench& wb, char mode, const ObjectLoadHooks& hooks) {
+  ObjectImages& images = wb.objectImages;
+  const ImageBlock image = images.objectFileImage ? images.objectFileImage : images.previousObjectImage;
+  const uint8_t current = wb.menu[ItemSetCurrentObject];
+  if (current != kCurrentTetrahedron) releaseMesh(wb.mesh, kTagNotp);
+  ClearSearchMarks(wb);
+  if (hooks.resetEditState) hooks.resetEditState();
+  wb.joinedPart = {};
+  if (hooks.redraw) hooks.redraw();
+
+  // A chosen built-in object is built even before any file was read; "file" without an image
+  // shows the heart.
+  LoadResult result;
+  if (current == kCurrentTetrahedron)
+    BuildTetrahedron(wb.mesh);
+  else if (current == kCurrentHeart || !image)
+    BuildHeartObject(wb);
+  else
+    result = LoadFromImage(wb, *image, mode);
+
+  // The image used stays for reloads; the one before it goes unless it is the same.
+  images.previousObjectImage = image;
+  recomputeMesh(wb.mesh, kTagFirs, hooks.mesh);
+  if (wb.menu[ItemShowRPShadows] == kOn && hooks.rebuildShadows) hooks.rebuildShadows();
+  return result;
+}
+
+LoadResult OpenObjectImage(Workbench& wb, ImageBlock chosen, char mode, const ObjectLoadHooks& hooks) {
+  if (chosen) wb.objectImages.objectFileImage = std::move(chosen);
+  const LoadResult result = LoadObject(wb, mode, hooks);
+  if (mode == 'n') wb.joinedPart = {};
+  if (hooks.redraw) hooks.redraw();
+  return result;
+}

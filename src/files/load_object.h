@@ -1,0 +1,38 @@
+// Object loading: makes the current object of the workbench from the last object file image
+// or one of the built-in objects.
+#pragma once
+
+#include <functional>
+
+#include "files/object_images.h"
+#include "files/readers.h"
+#include "mesh/mesh.h"
+
+struct Workbench;
+
+// What the other subsystems do around a load. Any of them may be empty.
+struct ObjectLoadHooks {
+  MeshHooks mesh;                        // progress texts and texture coordinates of the recompute
+  std::function<void()> resetEditState;  // clears the mouse-editing selection
+  std::function<void()> redraw;          // statistics strip and menu panel
+  std::function<void()> rebuildShadows;  // shadow maps; called only while "show RP shadows" is on
+};
+
+struct LoadResult {
+  ObjectKind kind = ObjectKind::None;  // the kind recognised in the image, if one was parsed
+  bool fileUsed = false;               // the object (or joined part) came from the file
+  const char* failure = nullptr;       // why the file was not used, when it was parsed
+};
+
+// Makes the current object. Mode 'm' joins the file's object to the current one as a new part
+// (JoinedPart); any other mode replaces the object. With "set current object" on "heart" or
+// "tetrahedron" that object is built and no file is parsed. A file that cannot be recognised
+// or counted, or fails to load while replacing, gives the built-in heart; a join whose load
+// fails leaves the current object as it was. Ends with the recompute ("firs").
+LoadResult LoadObject(Workbench& workbench, char mode, const ObjectLoadHooks& hooks = {});
+
+// Keys N ("open new", mode 'n') and M ("open - join", mode 'm') after their dialog: a chosen
+// file's image (null when the dialog was cancelled, which reloads or joins the last image
+// again) becomes the object file image and is loaded; N also clears the joined part.
+LoadResult OpenObjectImage(Workbench& workbench, ImageBlock chosen, char mode,
+                           const ObjectLoadHooks& hooks = {});

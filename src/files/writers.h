@@ -1,0 +1,37 @@
+// Object writers: each builds the whole file image of the current mesh in memory; the save
+// step writes it in one piece under its save name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mesh/mesh.h"
+
+// The values of "select save format" (item 10), in menu order. Wav and Mod are sound files.
+enum class SaveFormat : uint8_t { ThreeDS = 0, STL, PLY, ASC, Chunks, Wav, Mod };
+
+// 3DS: one named object when both counts fit 16 bits, otherwise one object per chunk, split
+// further where a chunk holds more than 65535 vertices or faces. Each object carries the
+// vertices its faces use, taken from `positions` (the view positions when saving from the
+// workbench); face indices are local to their object.
+std::vector<uint8_t> Build3DSImage(const Mesh& mesh, const Vec3* positions);
+// Binary STL: "vqx " header, face count, then per face the face normal and the three corners
+// moved by +3 on every axis so all coordinates are positive.
+std::vector<uint8_t> BuildSTLImage(const Mesh& mesh);
+// Binary little-endian PLY with float x, y, z and faces as a uchar 3 and three int indices.
+std::vector<uint8_t> BuildPLYImage(const Mesh& mesh);
+// 3D Studio ASCII export text, lines ended by CR LF.
+std::vector<uint8_t> BuildASCImage(const Mesh& mesh);
+// The chunk number (16 bits) of every face, then the chunk records (four int32 each). A mesh
+// of one chunk has no records of its own; it gets one record for the whole mesh.
+std::vector<uint8_t> BuildChunksImage(const Mesh& mesh);
+
+// The image of an object format (empty for the sound formats).
+std::vector<uint8_t> BuildObjectImage(const Mesh& mesh, SaveFormat format, const Vec3* positions);
+
+// Builds the image of an object format and writes it under `name` (the save name of "process
+// save"). The 3DS image takes
+// `positions` (the view positions in the workbench). Returns whether every byte was written.
+bool WriteObjectFile(const Mesh& mesh, SaveFormat format, const std::string& name,
+                     const Vec3* positions);
