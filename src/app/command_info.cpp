@@ -1,8 +1,64 @@
+// quarnel info FILE: loads the file as the workbench would and prints what it holds.
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "app/commands.h"
+#include "files/load_object.h"
+#include "shell/file_io.h"
+#include "shell/workbench.h"
 
-int RunInfo(int, char**) {
-  std::fprintf(stderr, "quarnel: this command is not built yet\n");
-  return 2;
+namespace {
+
+const char kInfoUsage[] =
+    "usage: quarnel info FILE\n"
+    "Loads FILE (3DS, binary PLY, 3D Studio ASCII, LWO or MD2) as the workbench would and\n"
+    "prints one 'name: value' line each for kind, vertices, faces, edges, border edges and\n"
+    "chunks. Exits with 1 and a one-line reason when the file cannot be used.\n";
+
+int32_t CountBorderEdges(const Mesh& mesh) {
+  int32_t count = 0;
+  for (int32_t i = 0; i < mesh.edgeCount; ++i) count += TestBit(mesh.borderEdgeBits, size_t(i));
+  return count;
+}
+
+}  // namespace
+
+bool IsHelpArgument(const char* arg) {
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}
+
+bool LoadObjectFromPath(Workbench& wb, const char* command, const char* path) {
+  std::vector<uint8_t> image;
+  if (!ReadWholeFile(path, image)) {
+    std::fprintf(stderr, "quarnel %s: %s: cannot read the file\n", command, path);
+    return false;
+  }
+  wb.objectImages.objectFileImage = std::make_shared<const std::vector<uint8_t>>(std::move(image));
+  const LoadResult result = LoadObject(wb, 'f');
+  if (!result.fileUsed) {
+    std::fprintf(stderr, "quarnel %s: %s: %s\n", command, path,
+                 result.failure ? result.failure : "the file cannot be used");
+    return false;
+  }
+  return true;
+}
+
+int RunInfo(int argc, char** argv) {
+  if (argc == 2 && IsHelpArgument(argv[1])) {
+    std::fputs(kInfoUsage, stdout);
+    return 0;
+  }
+  if (argc != 2) {
+    std::fputs(kInfoUsage, stderr);
+    return 2;
+  }
+  auto wb = std::make_unique<Workbench>();
+  if (!LoadObjectFromPath(*wb, "info", argv[1])) return 1;
+  const Mesh& mesh = wb->mesh;
+  std::printf("kind: %s\nvertices: %d\nfaces: %d\nedges: %d\nborder edges: %d\nchunks: %d\n",
+              ObjectKindName(RecogniseObjectKind(*wb->objectImages.objectFileImage)),
+              mesh.vertexCount, mesh.faceCount, mesh.edgeCount, CountBorderEdges(mesh),
+              mesh.chunkCount);
+  return 0;
 }

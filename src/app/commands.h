@@ -5,3 +5,12 @@ int RunWorkbench(int argc, char** argv);  // quarnel [FILE]
 int RunInfo(int argc, char** argv);       // quarnel info FILE
 int RunConvert(int argc, char** argv);    // quarnel convert IN OUT
 int RunRender(int argc, char** argv);     // quarnel render FILE -o OUT.png [options]
+
+struct Workbench;
+
+// Shared by the sub-commands that load an object file: reads the file at `path` and loads it as
+// the workbench would ("firs" recompute included). On failure prints "quarnel COMMAND: PATH:
+// reason" on standard error and returns false.
+bool LoadObjectFromPath(Workbench& wb, const char* command, const char* path);
+// "--help" or "-h".
+bool IsHelpArgument(const char* arg);

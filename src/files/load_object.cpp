@@ -100,6 +100,11 @@ LoadResult LoadFromImage(Workbench& wb, FileImage image, char mode) {
 
 LoadResult LoadObject(Workbench& wb, char mode, const ObjectLoadHooks& hooks) {
   ObjectImages& images = wb.objectImages;
+  // A file the open-file dialog has just read becomes the object file image; after a cancel
+  // there is none, and the image read before is used again.
+  if (!wb.files.objectFileImage.empty())
+    images.objectFileImage = std::make_shared<const std::vector<uint8_t>>(std::move(wb.files.objectFileImage));
+  wb.files.objectFileImage.clear();
   const ImageBlock image = images.objectFileImage ? images.objectFileImage : images.previousObjectImage;
   const uint8_t current = wb.menu[ItemSetCurrentObject];
   if (current != kCurrentTetrahedron) releaseMesh(wb.mesh, kTagNotp);

@@ -24,7 +24,8 @@ struct LoadResult {
   const char* failure = nullptr;       // why the file was not used, when it was parsed
 };
 
-// Makes the current object. Mode 'm' joins the file's object to the current one as a new part
+// Makes the current object. A new image that the open-file dialog left in the workbench's file
+// images is taken over as the object file image first. Mode 'm' joins the file's object to the current one as a new part
 // (JoinedPart); any other mode replaces the object. With "set current object" on "heart" or
 // "tetrahedron" that object is built and no file is parsed. A file that cannot be recognised
 // or counted, or fails to load while replacing, gives the built-in heart; a join whose load

@@ -108,6 +108,14 @@ TEST_F(LoadObjectTest, ReplaceAndReloadAfterCancel) {
   EXPECT_EQ(wb->mesh.faceCount, 12);
   EXPECT_EQ(wb->joinedPart.vertices, 0);
   EXPECT_EQ(wb->objectImages.previousObjectImage, image);
+
+  // A file the dialog has just read is taken over by the next load.
+  wb->files.objectFileImage = ReadTestFile("models/md2/faerie.md2");
+  r = LoadObject(*wb, 'f');
+  EXPECT_EQ(r.kind, ObjectKind::MD2);
+  EXPECT_EQ(wb->mesh.faceCount, 654);
+  EXPECT_TRUE(wb->files.objectFileImage.empty());
+  EXPECT_NE(wb->objectImages.objectFileImage, image);
 }
 
 TEST_F(LoadObjectTest, BuiltInChoicesParseNoFile) {
