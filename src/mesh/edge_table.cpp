@@ -79,8 +79,8 @@ void DenseChunk(const Face* faces, int32_t begin, int32_t end, int32_t lo, int32
   }
 }
 
-// Small chunks, chunks whose vertices are scattered over a wide range and chunks with deleted
-// faces: sort packed (first, second) keys.
+// Chunks whose vertices are scattered over a wide range and chunks with deleted faces: sort
+// packed (first, second) keys.
 void SparseChunk(const Face* faces, int32_t begin, int32_t end, int32_t vertexCount, Work& w,
                  EdgeWriter& writer) {
   w.keys.clear();
@@ -95,12 +95,13 @@ void SparseChunk(const Face* faces, int32_t begin, int32_t end, int32_t vertexCo
     w.keys.push_back(key(face.c, face.a));
   }
   std::sort(w.keys.begin(), w.keys.end());
+  w.seconds.resize(w.keys.size());
+  for (size_t i = 0; i < w.keys.size(); ++i) w.seconds[i] = int32_t(uint32_t(w.keys[i]));
   for (size_t i = 0; i < w.keys.size();) {
     const int32_t a = int32_t(w.keys[i] >> 32);
     size_t j = i;
-    w.seconds.clear();
-    while (j < w.keys.size() && int32_t(w.keys[j] >> 32) == a) w.seconds.push_back(int32_t(uint32_t(w.keys[j++])));
-    writer.Emit(a, w.seconds.data(), w.seconds.size());
+    while (j < w.keys.size() && int32_t(w.keys[j] >> 32) == a) ++j;
+    writer.Emit(a, w.seconds.data() + i, j - i);
     i = j;
   }
 }
@@ -148,7 +149,7 @@ void buildEdgeTable(Mesh& mesh, const MeshHooks& hooks) {
     }
     const int64_t candidates = 3 * int64_t(end - begin);
     // Deleted or out-of-range faces have no edges (a recomputed mesh has none of them).
-    if (allUsable && candidates >= 256 && int64_t(hi) - lo < 8 * candidates)
+    if (allUsable && int64_t(hi) - lo < 8 * candidates)
       DenseChunk(faces, begin, end, lo, hi, work, writer);
     else
       SparseChunk(faces, begin, end, mesh.vertexCount, work, writer);
