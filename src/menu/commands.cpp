@@ -6,7 +6,10 @@
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
+#include "files/writers.h"
 #include "mesh/mesh_ops.h"
+#include "shapes/builtin_objects.h"
+#include "shell/window_input.h"
 #include "render/view_transform.h"
 #include "surface/surface_commands.h"
 #include "surface/tex_coords.h"
@@ -62,6 +65,7 @@ void SetDisplacementFactor(Workbench& wb, const Snapshot&) {
 
 void SelectBezierObject(Workbench& wb, const Snapshot&) {
   ResetModes(wb, KeepBit(ItemSelectBezierObject) | KeepBit(ItemEditBezierObject), false);
+  wb.joinedPart = {};
   if (wb.menu[ItemSelectBezierObject] == 0) {
     wb.interaction.selectedElement = -1;
     wb.interaction.pickedControlPoint = 0xFFFF;
@@ -138,11 +142,45 @@ void SketchNewObject(Workbench& wb, const Snapshot&) {
   }
 }
 
+// "process save": the next letter names the file whatever its format; a failed or not yet
+// possible save (the sound formats) still uses up its letter.
 void ProcessSave(Workbench& wb, const Snapshot&) {
   char name[16];
   const char letter = wb.commandSettings.saveLetter;
   wb.commandSettings.saveLetter = NextSaveLetter(letter);
-  SaveName(wb.menu[ItemSelectSaveFormat], letter, name);
+  const int format = wb.menu[ItemSelectSaveFormat];
+  if (!*SaveName(format, letter, name)) return;
+  const Mesh& mesh = wb.mesh;
+  // 3DS files take the positions the object is seen at; before the first frame there are
+  // none yet and the model positions serve.
+  const bool viewed = mesh.viewVertices.size() >= size_t(std::max(mesh.vertexCount, 0));
+  WriteObjectFile(mesh, SaveFormat(format), name, viewed ? mesh.viewVertices.data() : nullptr);
+}
+
+// "open new" and "open - join" do what the keys N and M do.
+void SendKey(Workbench& wb, int key) {
+  WindowEvent event;
+  event.type = EventType::KeyDown;
+  event.key = key;
+  HandleKeyDown(wb, event);
+}
+void OpenNew(Workbench& wb, const Snapshot&) { SendKey(wb, 'N'); }
+void OpenJoin(Workbench& wb, const Snapshot&) { SendKey(wb, 'M'); }
+
+void SetCurrentObject(Workbench& wb, const Snapshot&) { ReplaceObject(wb); }
+
+// Modes whose "off" gives the current object back ("on" is acted on elsewhere or later).
+void ObjectBackWhenOff(Workbench& wb, int item) {
+  if (wb.menu[item] == 0) ReplaceObject(wb);
+}
+void ShatterEffect(Workbench& wb, const Snapshot&) { ObjectBackWhenOff(wb, ItemShatterEffect); }
+void Morph(Workbench& wb, const Snapshot&) { ObjectBackWhenOff(wb, ItemMorph); }
+
+void SpheresAnimation(Workbench& wb, const Snapshot&) {
+  if (wb.menu[ItemMakeSpheresAnimation] == 0)
+    ReplaceObject(wb);
+  else
+    StartSphereScene(wb.spheres, wb.mesh, wb.randomSeed, CommandHooks(wb));
 }
 
 }  // namespace
@@ -178,6 +216,12 @@ constexpr std::array<MenuCommand, kMenuItemCount + 1> BuildCommandTable() {
   t[ItemSortChunks] = SortChunks;
   t[ItemFixNormalVector] = FixNormalVector;
   t[ItemProcessSave] = ProcessSave;
+  t[ItemSetCurrentObject] = SetCurrentObject;
+  t[ItemOpenNew] = OpenNew;
+  t[ItemOpenJoin] = OpenJoin;
+  t[ItemShatterEffect] = ShatterEffect;
+  t[ItemMorph] = Morph;
+  t[ItemMakeSpheresAnimation] = SpheresAnimation;
   t[ItemEditMesh] = EditMesh;
   t[ItemSetTransparentColor] = SetTransparentColour;
   t[ItemFactorDisplacement] = SetDisplacementFactor;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "files/texture_image.h"
+#include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "shell/workbench.h"
 #include "surface/tex_coords.h"
@@ -10,10 +11,28 @@
 #include <x86intrin.h>
 #endif
 
+ObjectLoadHooks MenuLoadHooks(Workbench& wb) {
+  ObjectLoadHooks hooks;
+  hooks.mesh = CommandHooks(wb);
+  // The element numbers of the old object mean nothing for the new one.
+  hooks.resetEditState = [&wb] {
+    wb.interaction.selectedElement = -1;
+    wb.interaction.currentParticle = -1;
+  };
+  hooks.redraw = [&wb] {
+    DrawStatistics(wb);
+    DrawMenu(wb, MenuDrawMode::Normal, true);
+  };
+  return hooks;
+}
+
+void ReloadFileObject(Workbench& wb) { LoadObject(wb, 'f', MenuLoadHooks(wb)); }
+void ReplaceObject(Workbench& wb) { LoadObject(wb, 'r', MenuLoadHooks(wb)); }
+void LoadObjectFromImage(Workbench& wb, bool join) {
+  LoadObject(wb, join ? 'm' : 'n', MenuLoadHooks(wb));
+}
+
 // Parts of the program that are not built yet: their steps do nothing for now.
-void ReloadFileObject(Workbench&) {}
-void ReplaceObject(Workbench&) {}
-void LoadObjectFromImage(Workbench&, bool) {}
 void RebuildSplineObject(Workbench&) {}
 void DrawSquareEditorIfAny(Workbench&) {}
 void RebuildWave(Workbench&) {}

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 
+#include "files/load_object.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_ops.h"
 
 struct Workbench;
+
+// What a load started from the menu or the keys does around it: progress texts and texture
+// coordinates in the recompute, the edited element dropped, statistics and menu redrawn.
+ObjectLoadHooks MenuLoadHooks(Workbench& wb);
 
 // Loads the file object again (a Bezier, spline or sketched object is dropped).
 void ReloadFileObject(Workbench& wb);

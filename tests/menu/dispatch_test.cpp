@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "menu/dispatch.h"
 #include "menu/menu_items.h"
 #include "menu/virtual_keys.h"
 #include "mesh/mesh_ops.h"
+#include "../shell/temp_dir.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -55,13 +57,26 @@ TEST(Dispatch, SelectionWordRules) {
   EXPECT_EQ(wb->menu[ItemChooseDeformation], 0);
 }
 
+// Runs the test body in a fresh current directory, where "process save" writes its files.
+struct InTempDir {
+  TempDir dir;
+  std::filesystem::path before = std::filesystem::current_path();
+  InTempDir() { std::filesystem::current_path(dir.path); }
+  ~InTempDir() { std::filesystem::current_path(before); }
+};
+
 TEST(Dispatch, SaveLettersRunFromAToYAndStartAgain) {
   char name[16];
   EXPECT_STREQ(SaveName(0, 'A', name), "objectA.3ds");
   EXPECT_STREQ(SaveName(4, 'C', name), "chunksC.bin");
   EXPECT_STREQ(SaveName(5, 'B', name), "sounddB.wav");
   EXPECT_STREQ(SaveName(7, 'A', name), "");
+  InTempDir here;
   auto wb = MenuWorkbench();
+  wb->menu[ItemSetCurrentObject] = 2;  // the tetrahedron
+  ClickItem(*wb, ItemSetCurrentObject);
+  ClickPopupValue(*wb, 2);
+  ASSERT_EQ(wb->mesh.faceCount, 4);
   std::string letters;
   for (int save = 0; save < 26; ++save) {
     letters += wb->commandSettings.saveLetter;
@@ -71,6 +86,41 @@ TEST(Dispatch, SaveLettersRunFromAToYAndStartAgain) {
   }
   EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXYA");
   EXPECT_EQ(wb->commandSettings.saveLetter, 'B');
+  namespace fs = std::filesystem;
+  // Object formats are written under their letters; STL of 4 faces is 84 + 4 * 50 bytes.
+  EXPECT_TRUE(fs::exists("objectA.3ds"));
+  EXPECT_EQ(fs::file_size("objectB.stl"), 84u + 4 * 50);
+  EXPECT_TRUE(fs::exists("objectC.ply"));
+  EXPECT_TRUE(fs::exists("objectD.asc"));
+  EXPECT_TRUE(fs::exists("chunksE.bin"));
+  EXPECT_TRUE(fs::exists("objectH.3ds"));
+  // The 26th save (format 25 % 7 = 4) reuses "A".
+  EXPECT_TRUE(fs::exists("chunksA.bin"));
+  EXPECT_FALSE(fs::exists("objectZ.3ds"));
+}
+
+TEST(Dispatch, ObjectCommandsReplaceOrJoinTheObject) {
+  auto wb = MenuWorkbench();
+  const std::string cube = QUARNEL_TEST_DATA "/models/3ds/RotatingCube.3DS";
+  wb->shell.pendingOpenPath = cube;
+  ClickAnywhere(*wb, ItemOpenNew);
+  EXPECT_EQ(wb->mesh.faceCount, 12);
+  const int32_t cubeVertices = wb->mesh.vertexCount;
+  wb->shell.pendingOpenPath = cube;
+  ClickAnywhere(*wb, ItemOpenJoin);
+  EXPECT_EQ(wb->mesh.faceCount, 24);
+  EXPECT_EQ(wb->joinedPart.faces, 12);
+  EXPECT_EQ(wb->joinedPart.vertices, cubeVertices);
+  EXPECT_EQ(wb->menuUi.selection, 0);
+
+  // The sphere scene and back: "off" rebuilds what "set current object" names.
+  ClickAnywhere(*wb, ItemMakeSpheresAnimation);
+  ClickPopupValue(*wb, 1);
+  EXPECT_EQ(wb->mesh.faceCount, 16);
+  ClickAnywhere(*wb, ItemMakeSpheresAnimation);
+  ClickPopupValue(*wb, 0);
+  EXPECT_EQ(wb->mesh.faceCount, 12);  // the file object again, without the joined part
+  EXPECT_EQ(wb->joinedPart.faces, 0);
 }
 
 TEST(ResetModes, ChunkOperationsKeepMarksAndEditMeshDropsThem) {
