@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,18 +14,21 @@
 
 #include "menu/menu_items.h"
 #include "menu/menu_panel.h"
+#include "menu/status.h"
 #include "menu/virtual_keys.h"
 #include "platform/sdl_platform.h"
 #include "shell/start_up.h"
 #include "shell/workbench.h"
 #include "surface/random.h"
+#include "../shell/temp_dir.h"
 
 namespace {
 
 // What the user does next; positions are looked up in the live menu when the action is due.
 struct Action {
-  enum Kind { Wait, Key, ClickItem, ClickValue, WheelOverPanel, ClickAt, RightDragBy } kind;
+  enum Kind { Wait, Key, ClickItem, ClickValue, WheelOverPanel, ClickAt, RightDragBy, ScrollTo, Drop } kind;
   int a = 0, b = 0;
+  std::string path = {};
 };
 
 // Feeds the actions to the program as window events, between the events of the real window.
@@ -93,6 +97,23 @@ class Driver {
         break;
       }
       case Action::ClickAt: Click(action.a, action.b); break;
+      case Action::ScrollTo: {
+        // One notch at a time until the item's box lies inside the list.
+        const MenuRecord& r = ui.records[size_t(RecordOfItem(ui, action.a))];
+        if (r.y0 >= 0 && r.y1 < ui.listHeight) break;
+        WindowEvent e = Mouse(EventType::Wheel, panelX + 50, 100);
+        e.wheel = r.y0 < 0 ? 120 : -120;
+        pending_.push_back(e);
+        actions_.push_front(action);
+        break;
+      }
+      case Action::Drop: {
+        WindowEvent e;
+        e.type = EventType::DropFile;
+        e.path = action.path;
+        pending_.push_back(e);
+        break;
+      }
       case Action::RightDragBy:
         pending_.push_back(Mouse(EventType::RightDown, 200, 200));
         pending_.push_back(Mouse(EventType::MouseMove, 200 + action.a, 200 + action.b));
@@ -185,6 +206,38 @@ TEST(MenuSession, WheelScrollsToLaterItemsAndKeysOpenTheirPopups) {
   EXPECT_EQ(wb->menuUi.selection, 0);
   const std::vector<uint32_t> expected = ExpectedList(*wb);
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), wb->menuPanel.begin()));
+}
+
+TEST(MenuSession, BuiltInObjectsDroppedFilesAndProcessSave) {
+  TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path);
+  auto wb = std::make_unique<Workbench>();
+  Action drop{Action::Drop};
+  drop.path = QUARNEL_TEST_DATA "/models/3ds/test1.3ds";
+  const std::vector<Action> actions = {
+      {Action::Wait, 2},
+      {Action::ClickItem, ItemSetCurrentObject}, {Action::ClickValue, 2},  // tetrahedron
+      {Action::Key, KeyF8}, {Action::ClickValue, 1},                      // save it as STL
+      {Action::ScrollTo, ItemProcessSave}, {Action::ClickItem, ItemProcessSave},
+      {Action::ScrollTo, ItemSetCurrentObject},
+      {Action::ClickItem, ItemSetCurrentObject}, {Action::ClickValue, 0},  // the file again
+      {Action::ScrollTo, ItemProcessSave}, {Action::ClickItem, ItemProcessSave},
+      drop,
+      {Action::Wait, 2},
+  };
+  const int exitCode = RunSession(*wb, actions, kCube);
+  std::filesystem::current_path(before);
+  ASSERT_EQ(exitCode, 0);
+  EXPECT_EQ(std::filesystem::file_size(dir.path / "objectA.stl"), 84u + 4 * 50);
+  EXPECT_EQ(std::filesystem::file_size(dir.path / "objectB.stl"), 84u + 12 * 50);
+  EXPECT_EQ(wb->commandSettings.saveLetter, 'C');
+  EXPECT_EQ(wb->files.objectFileName, drop.path);
+  EXPECT_GT(wb->mesh.faceCount, 12);
+  // The statistics strip shows the counts of the object held.
+  const std::vector<uint32_t> shown = wb->menuPanel;
+  DrawStatistics(*wb);
+  EXPECT_EQ(shown, wb->menuPanel);
 }
 
 // Clicks, keys and drags all over the window in a reproducible random order: whatever the
