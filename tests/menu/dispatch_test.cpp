@@ -343,3 +343,37 @@ TEST(Dispatch, MergeVerticesJoinsCornersThatMeetOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResetModes, LeavingObjectModesBringsTheFileObjectBack) {
+  // "off" in "select Bezier object": the edited element goes and the object is loaded again
+  // (with no file read yet, that is the heart).
+  auto wb = MenuWorkbench();
+  wb->menu[ItemSelectBezierObject] = 2;
+  wb->interaction.selectedElement = 5;
+  wb->interaction.pickedControlPoint = 9;
+  ClickAnywhere(*wb, ItemSelectBezierObject);
+  ClickPopupValue(*wb, 0);
+  EXPECT_GT(wb->mesh.faceCount, 0);
+  EXPECT_EQ(wb->interaction.selectedElement, -1);
+  EXPECT_EQ(wb->interaction.pickedControlPoint, 0xFFFF);
+
+  // "edit mesh" on while the spline item shows a pipe: the object is reloaded and the spline
+  // item goes to "off".
+  auto spline = MenuWorkbench();
+  spline->menu[ItemSplineObject] = 2;
+  ASSERT_EQ(spline->mesh.faceCount, 0);
+  ClickAnywhere(*spline, ItemEditMesh);
+  ClickPopupValue(*spline, 1);
+  EXPECT_EQ(spline->menu[ItemSplineObject], 0);
+  EXPECT_EQ(spline->menu[ItemEditMesh], 1);
+  EXPECT_GT(spline->mesh.faceCount, 0);
+  // Without an object mode on, nothing is reloaded.
+  auto plain = MenuWorkbench();
+  ClickAnywhere(*plain, ItemEditMesh);
+  ClickPopupValue(*plain, 1);
+  EXPECT_EQ(plain->mesh.faceCount, 0);
+}
+
+}  // namespace
