@@ -35,7 +35,7 @@ MergeSettings Settings(float t, float tol, bool useZ) {
   return s;
 }
 
-// The merge as plainly described: every candidate against every other vertex.
+// The merge in its plainest form: every candidate against every other vertex.
 void ReferenceMerge(Mesh& m, const MergeSettings& s) {
   const int32_t n = m.vertexCount;
   std::vector<bool> excluded(static_cast<size_t>(n));
@@ -91,7 +91,7 @@ void ReferenceMerge(Mesh& m, const MergeSettings& s) {
 
 }  // namespace
 
-TEST(MergeVertices, DescribedCases) {
+TEST(MergeVertices, ToleranceDepthNormalAndAreaCases) {
   const Vec3 up{0, 0, 1};
   struct Case {
     const char* name;

@@ -20,11 +20,11 @@ Mesh Garbage(uint32_t seed, int vertices, int faces) {
   m.vertexCount = vertices;
   m.faceCount = faces;
   allocateMesh(m, kTagAlla);
-  const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+  const float unusual[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                             -3e38f, 0.0f, 1e-30f};
   for (int v = 0; v < vertices; ++v) {
     const uint32_t r = next();
-    m.vertices[size_t(v)] = {r % 50 == 0 ? specials[r % 5] : float(int(r >> 16) % 100) * 0.1f,
+    m.vertices[size_t(v)] = {r % 50 == 0 ? unusual[r % 5] : float(int(r >> 16) % 100) * 0.1f,
                              float(int(next() >> 20) % 7), float(int(next() >> 24) % 3)};
   }
   const int32_t odd[] = {-1, vertices, INT32_MAX, INT32_MIN, vertices + 5};

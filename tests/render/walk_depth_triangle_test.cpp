@@ -31,7 +31,7 @@ void RecordShadedRun(const SpanContext&, int32_t y, int32_t xl, int32_t xr, cons
 
 }  // namespace
 
-TEST(WalkDepthTriangle, CoversTheDescribedPixels) {
+TEST(WalkDepthTriangle, CoversTheRightPixels) {
   // (10, 10), (20, 10), (10, 20): 55 pixels, row 10 from 10 to 19, one shorter each row after.
   const int w = 32;
   std::vector<float> depth(size_t(w) * w, 60000.1f);
