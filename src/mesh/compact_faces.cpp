@@ -1,10 +1,22 @@
-#include <cmath>
+#include <cstring>
 
 #include "mesh/mesh_ops.h"
 
 namespace {
 
-bool Finite(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+// True when every coordinate of the first `count` points is finite (exponent bits not all
+// set). Written over the raw bits so that the loop vectorises.
+bool AllFinite(const Vec3* points, int32_t count) {
+  uint32_t bad = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    uint32_t bits[3];
+    std::memcpy(bits, &points[i], sizeof bits);
+    for (uint32_t b : bits) bad |= uint32_t((b & 0x7F800000u) == 0x7F800000u);
+  }
+  return bad == 0;
+}
+
+bool Finite(const Vec3& p) { return AllFinite(&p, 1); }
 
 }  // namespace
 
@@ -16,16 +28,15 @@ void compactFaces(Mesh& mesh) {
   // Besides the marked faces, a face that points outside the vertex array or at a corner
   // without a finite position (a broken file) can only do harm later: it goes too. Corners are
   // only looked up when some vertex is not finite.
-  bool allFinite = true;
-  for (int32_t v = 0; v < vertexCount && allFinite; ++v) allFinite = Finite(vertices[v]);
+  const bool allFinite = AllFinite(vertices, vertexCount);
+  auto keep = [&](const Face& face) {
+    return faceUsable(face, vertexCount) &&
+           (allFinite || (Finite(vertices[face.a]) && Finite(vertices[face.b]) && Finite(vertices[face.c])));
+  };
+  // Faces before the first dropped one stay where they are.
   int32_t kept = 0;
-  for (int32_t f = 0; f < mesh.faceCount; ++f) {
-    const Face face = faces[f];
-    if (!faceUsable(face, vertexCount)) continue;
-    if (!allFinite &&
-        (!Finite(vertices[face.a]) || !Finite(vertices[face.b]) || !Finite(vertices[face.c])))
-      continue;
-    faces[kept++] = face;
-  }
+  while (kept < mesh.faceCount && keep(faces[kept])) ++kept;
+  for (int32_t f = kept + 1; f < mesh.faceCount; ++f)
+    if (keep(faces[f])) faces[kept++] = faces[f];
   mesh.faceCount = kept;
 }
