@@ -1,5 +1,6 @@
 #include "render/face_jobs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/lines.h"
@@ -44,32 +45,34 @@ JobSetup StartJob(Workbench& wb, uint32_t part, bool quadrants) {
 inline bool ValidIndex(int32_t i, int32_t count) { return uint32_t(i) < uint32_t(count); }
 
 // Walks the faces in index order and hands every face that can reach the band to `draw` with
-// its three vertex indices and rounded corners. Faces culled, with an index outside the vertex
-// array, or wholly above or below the band are passed over; skipping them early draws exactly
-// what walking them would.
+// its three vertex indices and corners (pixel position and depth). Faces culled, with an index
+// outside the vertex array, or wholly above or below the band are passed over; skipping them
+// early draws exactly what walking them would.
 template <class Draw>
-void ForEachBandFace(const Mesh& mesh, const JobSetup& s, Draw&& draw) {
+void ForEachBandFace(const Workbench& wb, const JobSetup& s, Draw&& draw) {
+  const Mesh& mesh = wb.mesh;
   const Face* faces = mesh.faces.data();
   const Vec3* view = mesh.viewVertices.data();
+  const int16_t* pixel = wb.frameVertices.pixel.data();
   const int32_t vertexCount = mesh.vertexCount;
+  const int32_t bandTop = s.band.ymin, bandBottom = s.band.ymax;
   for (int32_t f = 0; f < mesh.faceCount; ++f) {
     const Face face = faces[f];
     if (!ValidIndex(face.a, vertexCount) || !ValidIndex(face.b, vertexCount) ||
         !ValidIndex(face.c, vertexCount))
       continue;
+    const int32_t ya = pixel[2 * face.a + 1], yb = pixel[2 * face.b + 1],
+                  yc = pixel[2 * face.c + 1];
+    const int32_t ymin = std::min(ya, std::min(yb, yc)), ymax = std::max(ya, std::max(yb, yc));
+    if (ymax <= bandTop || ymin >= bandBottom || ymin == ymax) continue;
     if (s.culling && !IsFrontFacing(mesh, f)) continue;
     WalkCorner corner[3];
     const int32_t index[3] = {face.a, face.b, face.c};
-    int32_t ymin = 32767, ymax = -32768;
     for (int k = 0; k < 3; ++k) {
-      const Vec3& p = view[index[k]];
-      corner[k].x = RoundToPixel16(p.x);
-      corner[k].y = RoundToPixel16(p.y);
-      corner[k].values[0] = p.z;
-      ymin = corner[k].y < ymin ? corner[k].y : ymin;
-      ymax = corner[k].y > ymax ? corner[k].y : ymax;
+      corner[k].x = pixel[2 * index[k]];
+      corner[k].y = pixel[2 * index[k] + 1];
+      corner[k].values[0] = view[index[k]].z;
     }
-    if (ymax <= s.band.ymin || ymin >= s.band.ymax || ymin == ymax) continue;
     draw(f, index, corner);
   }
 }
@@ -177,8 +180,8 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
   const uint32_t part = partAndFlags & kJobPartMask;
   JobSetup s = StartJob(wb, part, false);
   const Mesh& mesh = wb.mesh;
-  const Pictures& pictures = wb.pictures;
-  const Vec3* normals = mesh.viewVertexNormals.data();
+  const uint32_t* texel = wb.frameVertices.texel.data();
+  const float* light = wb.frameVertices.light.data();
   const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
 
   switch (s.mode) {
@@ -190,10 +193,8 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
       target.values = s.ctx.pixels;
       target.pitch = s.ctx.pitch;
       target.band = s.band;
-      ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
-        const uint32_t colour = FlatColour(SmoothLightTexel(pictures, normals[v[0]]),
-                                           SmoothLightTexel(pictures, normals[v[1]]),
-                                           SmoothLightTexel(pictures, normals[v[2]]));
+      ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+        const uint32_t colour = FlatColour(texel[v[0]], texel[v[1]], texel[v[2]]);
         const DepthCorner d[3] = {{c[0].x, c[0].y, c[0].values[0]},
                                   {c[1].x, c[1].y, c[1].values[0]},
                                   {c[2].x, c[2].y, c[2].values[0]}};
@@ -202,16 +203,16 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
       break;
     }
     case kGouraud:
-      ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
-        for (int k = 0; k < 3; ++k) SetColour(c[k], SmoothLightTexel(pictures, normals[v[k]]));
+      ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+        for (int k = 0; k < 3; ++k) SetColour(c[k], texel[v[k]]);
         WalkTriangle<4>(c[0], c[1], c[2], s.ctx, TexelSpanColour);
       });
       break;
     case kGouraudTexture:
       // The texture coordinates go in unscaled, whatever "small texture mode" says.
-      ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+      ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
         for (int k = 0; k < 3; ++k) {
-          SetColour(c[k], SmoothLightTexel(pictures, normals[v[k]]));
+          SetColour(c[k], texel[v[k]]);
           c[k].values[4] = hasUV ? mesh.vertexUV[size_t(v[k])].u : 0.0f;
           c[k].values[5] = hasUV ? mesh.vertexUV[size_t(v[k])].v : 0.0f;
         }
@@ -219,10 +220,12 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
       });
       break;
     case kPointLight:
-      ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
-        for (int k = 0; k < 3; ++k)
-          PointLightColour(wb.lights, mesh.viewVertices[size_t(v[k])], normals[v[k]],
-                           &c[k].values[1]);
+      ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+        for (int k = 0; k < 3; ++k) {
+          c[k].values[1] = light[3 * v[k]];
+          c[k].values[2] = light[3 * v[k] + 1];
+          c[k].values[3] = light[3 * v[k] + 2];
+        }
         WalkTriangle<4>(c[0], c[1], c[2], s.ctx, TexelSpanColour);
       });
       break;
@@ -254,7 +257,7 @@ void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
   // Modes 3 to 8 always come with kEnvironmentCoordinatesFlag: the corner normals become the
   // environment coordinates (0 to 510 for unit normals); "texture" computes them but reads only
   // the texture coordinates.
-  ForEachBandFace(mesh, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+  ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
     for (int k = 0; k < 3; ++k) {
       const Vec3& n = normals[v[k]];
       const float eu = 255.0f * n.x + 255.0f, ev = 255.0f * n.y + 255.0f;
@@ -275,4 +278,34 @@ void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
     else
       WalkTriangle<5>(c[0], c[1], c[2], s.ctx, span);
   });
+}
+
+void PrepareFrameVertices(Workbench& wb, uint32_t part, uint32_t parts) {
+  const Mesh& mesh = wb.mesh;
+  FrameVertices& out = wb.frameVertices;
+  const size_t n = size_t(std::max(mesh.vertexCount, 0));
+  const size_t first = n * part / parts, last = n * (part + 1) / parts;
+  for (size_t i = first; i < last; ++i) {
+    out.pixel[2 * i] = int16_t(RoundToPixel16(mesh.viewVertices[i].x));
+    out.pixel[2 * i + 1] = int16_t(RoundToPixel16(mesh.viewVertices[i].y));
+  }
+  const int mode = wb.menu[ItemDisplayingModel];
+  if (mode == kPointLight) {
+    for (size_t i = first; i < last; ++i)
+      PointLightColour(wb.lights, mesh.viewVertices[i], mesh.viewVertexNormals[i],
+                       &out.light[3 * i]);
+  } else if (mode == kFlat || mode == kFlatLineGroup || mode == kGouraud ||
+             mode == kGouraudTexture) {
+    for (size_t i = first; i < last; ++i)
+      out.texel[i] = SmoothLightTexel(wb.pictures, mesh.viewVertexNormals[i]);
+  }
+}
+
+void SizeFrameVertices(Workbench& wb) {
+  const size_t n = size_t(std::max(wb.mesh.vertexCount, 0));
+  FrameVertices& out = wb.frameVertices;
+  // Grown, never shrunk, so an unchanged object costs no allocation per frame.
+  if (out.pixel.size() < 2 * n) out.pixel.resize(2 * n);
+  if (out.texel.size() < n) out.texel.resize(n);
+  if (out.light.size() < 3 * n) out.light.resize(3 * n);
 }

@@ -12,6 +12,13 @@ constexpr uint32_t kJobPartMask = 0xFFFF;
 constexpr uint32_t kLineFlag = 1u << 16;                    // draw the lines or nodes instead
 constexpr uint32_t kEnvironmentCoordinatesFlag = 1u << 17;  // normals become (eu, ev)
 
+// Per-vertex values every face job reads (see FrameVertices): SizeFrameVertices makes room for
+// the current vertex count; PrepareFrameVertices fills part `part` of `parts` equal slices of the
+// vertices (a job body: slices are disjoint). Both run after the screen placement and before the
+// face jobs.
+void SizeFrameVertices(Workbench& wb);
+void PrepareFrameVertices(Workbench& wb, uint32_t part, uint32_t parts);
+
 // Faces with per-corner colours: "point light", "flat", "Gourad", "Gourad + texture" in band
 // `part` (0 or 1) of two horizontal bands. With kLineFlag (main thread, part 0) it draws the
 // lines or nodes of the line modes over the whole view instead.

@@ -90,43 +90,58 @@ void RenderFrame(Workbench& wb) {
   const size_t n = size_t(std::max(wb.layout.viewWidth, 0)) * size_t(std::max(wb.layout.viewHeight, 0));
   if (!BuffersFit(wb.view, n)) return;
   uint32_t* view = wb.view.viewBuffer.data();
+  const uint32_t background = mode == kFur ? kWhite : 0u;
 
-  if (!bezier) {
-    if (menu[ItemMotionBlur] == kMotionBlurOn)
-      MotionBlurFade(view, wb.layout.viewWidth, wb.layout.viewHeight);
-    else
-      std::fill_n(view, n, mode == kFur ? kWhite : 0u);
-  }
+  // The plain background fill is done late and in parallel below whenever nothing in between
+  // reads the view; the picture is the same as filling first.
+  bool clearView = !bezier && menu[ItemMotionBlur] != kMotionBlurOn;
+  if (!bezier && !clearView) MotionBlurFade(view, wb.layout.viewWidth, wb.layout.viewHeight);
 
   Mesh& mesh = wb.mesh;
-  if (mesh.vertexCount > 0 && MeshDrawable(mesh)) {
-    std::fill_n(wb.view.depthBuffer.data(), mode == kWeightedTransparency ? 4 * n : n,
-                kEmptyDepth);
+  if (mesh.vertexCount <= 0 || !MeshDrawable(mesh)) {
+    if (clearView) std::fill_n(view, n, background);
+    return;
+  }
 
-    BuildViewRotation(wb.viewState);
-    RotateNormals(mesh, wb.viewState);
-    TransformVertices(mesh, wb.viewState, menu[ItemSplineObject] != kOff);
+  BuildViewRotation(wb.viewState);
+  RotateNormals(mesh, wb.viewState);
+  TransformVertices(mesh, wb.viewState, menu[ItemSplineObject] != kOff);
 
-    std::fill_n(wb.view.shadowMask.data(), n / 8, uint8_t(0));
-    if (menu[ItemDisplayShadow] == kOn) PaintShadowBackground(wb, menu[ItemTextureContent]);
+  std::fill_n(wb.view.shadowMask.data(), n / 8, uint8_t(0));
+  if (menu[ItemDisplayShadow] == kOn) {
+    PaintShadowBackground(wb, menu[ItemTextureContent]);  // covers every pixel
+    clearView = false;
+  }
 
-    PlaceOnScreen(mesh, wb.layout);
-    if (bezier) std::fill_n(view, n, 0u);
+  PlaceOnScreen(mesh, wb.layout);
+  if (bezier) std::fill_n(view, n, 0u);
 
-    switch (DisplayModePath(mode)) {
-      case FramePath::Lines:
-        ColourFaceJob(wb, 0 | kLineFlag);
-        break;
-      case FramePath::Environment:
-        RunJob([&wb](uint32_t part) { SurfaceFaceJob(wb, part); }, 2, kEnvironmentCoordinatesFlag);
-        break;
-      case FramePath::Colour:
-        RunJob([&wb](uint32_t part) { ColourFaceJob(wb, part); }, 2, 0);
-        break;
-      case FramePath::Quadrants:
-        std::fill_n(wb.view.layerCounts.data(), n, uint8_t(0));
-        RunJob([&wb](uint32_t part) { SurfaceFaceJob(wb, part); }, 4, 0);
-        break;
-    }
+  // Buffer fills and the per-vertex values of the face jobs, in two disjoint halves.
+  SizeFrameVertices(wb);
+  const size_t depthCount = mode == kWeightedTransparency ? 4 * n : n;
+  RunJob(
+      [&](uint32_t part) {
+        const size_t viewFirst = n * part / 2, viewLast = n * (part + 1) / 2;
+        if (clearView) std::fill(view + viewFirst, view + viewLast, background);
+        float* depth = wb.view.depthBuffer.data();
+        std::fill(depth + depthCount * part / 2, depth + depthCount * (part + 1) / 2, kEmptyDepth);
+        PrepareFrameVertices(wb, part, 2);
+      },
+      2, 0);
+
+  switch (DisplayModePath(mode)) {
+    case FramePath::Lines:
+      ColourFaceJob(wb, 0 | kLineFlag);
+      break;
+    case FramePath::Environment:
+      RunJob([&wb](uint32_t part) { SurfaceFaceJob(wb, part); }, 2, kEnvironmentCoordinatesFlag);
+      break;
+    case FramePath::Colour:
+      RunJob([&wb](uint32_t part) { ColourFaceJob(wb, part); }, 2, 0);
+      break;
+    case FramePath::Quadrants:
+      std::fill_n(wb.view.layerCounts.data(), n, uint8_t(0));
+      RunJob([&wb](uint32_t part) { SurfaceFaceJob(wb, part); }, 4, 0);
+      break;
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "mesh/vector_math.h"
 
@@ -13,4 +14,13 @@ struct ViewState {
   Mat3 viewRotation = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // row by row
   Mat3 scaledViewRotation = {};                      // viewRotation * zoom
   int16_t rotationDrag[2] = {0, 0};   // mouse travel (dx, dy) of the current or last drag
+};
+
+// Per-vertex values of the current frame that every face job reads: filled once per frame after
+// the screen placement (two halves in parallel), so that the jobs of both bands do not each
+// round the same corners and look up the same colours again.
+struct FrameVertices {
+  std::vector<int16_t> pixel;   // x, y per vertex: the view position rounded (ties to even)
+  std::vector<uint32_t> texel;  // corner colour from the smooth light map, by vertex normal
+  std::vector<float> light;     // "point light" corner colour: blue, green, red per vertex
 };

@@ -6,16 +6,18 @@
 
 namespace {
 
-// Edge slope in 10-bit fixed point; a zero height gives a slope that is never read.
-inline int32_t Slope(int32_t dx, int32_t dy) {
-  if (dy == 0) return 0;
-  return RoundToInt(float(dx) * 1024.0f / float(dy));
+// One reciprocal of an edge's height serves its slope and all its value gradients; a zero
+// height gives a slope and gradients that are never read.
+inline float Reciprocal(int32_t height) { return height != 0 ? 1.0f / float(height) : 0.0f; }
+
+// Edge slope in 10-bit fixed point.
+inline int32_t Slope(int32_t dx, float inverseHeight) {
+  return RoundToInt(float(dx) * 1024.0f * inverseHeight);
 }
 
 template <int N>
-inline void Gradient(const float* upper, const float* lower, int32_t height, float* out) {
-  const float inv = height != 0 ? 1.0f / float(height) : 0.0f;
-  for (int k = 0; k < N; ++k) out[k] = (lower[k] - upper[k]) * inv;
+inline void Gradient(const float* upper, const float* lower, float inverseHeight, float* out) {
+  for (int k = 0; k < N; ++k) out[k] = (lower[k] - upper[k]) * inverseHeight;
 }
 
 template <int N>
@@ -60,14 +62,15 @@ void WalkTriangle(const WalkCorner& a, const WalkCorner& b, const WalkCorner& c,
   const int32_t ymin = ctx.band.ymin, ymax = ctx.band.ymax;
   if (btm->y <= ymin || t->y >= ymax) return;  // no row of this band
 
-  const int32_t longSlope = Slope(btm->x - t->x, btm->y - t->y);
+  const float invLong = Reciprocal(btm->y - t->y), invUpper = Reciprocal(m->y - t->y);
+  const int32_t longSlope = Slope(btm->x - t->x, invLong);
   float longGrad[N], shortGrad[N], longV[N], shortV[N];
-  Gradient<N>(t->values, btm->values, btm->y - t->y, longGrad);
-  Gradient<N>(t->values, m->values, m->y - t->y, shortGrad);
+  Gradient<N>(t->values, btm->values, invLong, longGrad);
+  Gradient<N>(t->values, m->values, invUpper, shortGrad);
   for (int k = 0; k < N; ++k) longV[k] = shortV[k] = t->values[k];
   int32_t longX = t->x * 1024, shortX = t->x * 1024;
 
-  int32_t shortSlope = Slope(m->x - t->x, m->y - t->y);
+  int32_t shortSlope = Slope(m->x - t->x, invUpper);
   int32_t y = t->y;
   for (; y < m->y; ++y) {
     if (y >= ymax) return;
@@ -81,8 +84,9 @@ void WalkTriangle(const WalkCorner& a, const WalkCorner& b, const WalkCorner& c,
   // The short edge restarts exactly at the middle corner, so its rounding error does not carry
   // into the lower half.
   shortX = m->x * 1024;
-  shortSlope = Slope(btm->x - m->x, btm->y - m->y);
-  Gradient<N>(m->values, btm->values, btm->y - m->y, shortGrad);
+  const float invLower = Reciprocal(btm->y - m->y);
+  shortSlope = Slope(btm->x - m->x, invLower);
+  Gradient<N>(m->values, btm->values, invLower, shortGrad);
   for (int k = 0; k < N; ++k) shortV[k] = m->values[k];
   for (; y < btm->y; ++y) {
     if (y >= ymax) return;

@@ -49,6 +49,7 @@ struct Workbench {
   Pictures pictures;
   Lights lights;
   ViewState viewState;
+  FrameVertices frameVertices;
   uint32_t randomSeed = kInitialRandomSeed;
   int cpuCount = 1;
   std::vector<uint32_t> cpuMasks;

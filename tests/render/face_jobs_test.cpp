@@ -27,6 +27,8 @@ struct OneFace {
     wb.menu[ItemDisplayingModel] = uint8_t(mode);
     std::fill(wb.view.depthBuffer.begin(), wb.view.depthBuffer.end(), kEmptyDepth);
     std::fill(wb.view.viewBuffer.begin(), wb.view.viewBuffer.end(), 0u);
+    SizeFrameVertices(wb);
+    PrepareFrameVertices(wb, 0, 1);
     job(wb, 0 | flags);
     job(wb, 1 | flags);
   }

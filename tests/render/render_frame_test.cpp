@@ -165,6 +165,8 @@ TEST(RenderFrameJobs, BandsTogetherMatchOneWalkOverTheWholeView) {
   g.wb.mesh.viewVertexNormals = f.wb.mesh.viewVertexNormals;
   g.wb.mesh.viewFaceNormals = f.wb.mesh.viewFaceNormals;
   std::fill(g.wb.view.depthBuffer.begin(), g.wb.view.depthBuffer.end(), kEmptyDepth);
+  SizeFrameVertices(g.wb);
+  PrepareFrameVertices(g.wb, 0, 1);
   ColourFaceJob(g.wb, 0);
   g.wb.layout.viewHeight = 64;
   EXPECT_EQ(g.View(), framed);
