@@ -10,8 +10,15 @@ void Release(std::vector<T>& v) {
   std::vector<T>().swap(v);
 }
 
+// Gives an array n zero-filled elements. An array that already has exactly that size is
+// cleared in place rather than given back and taken again, which spares the page faults of
+// fresh memory; the result is the same.
 template <class T>
 void AllocateZeroed(std::vector<T>& v, size_t n) {
+  if (v.size() == n) {
+    std::fill(v.begin(), v.end(), T{});
+    return;
+  }
   Release(v);
   v.assign(n, T{});
 }

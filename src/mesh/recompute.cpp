@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "mesh/mesh_ops.h"
 
 namespace {
@@ -14,34 +12,6 @@ bool DerivedArraysFit(const Mesh& mesh) {
          mesh.vertexUV16.size() >= v;
 }
 
-// Gives an array `size` zero-filled elements. An array that already has exactly that size is
-// cleared in place rather than given back and taken again, which spares the page faults of
-// fresh memory; the result is the same.
-template <class T>
-void Renew(std::vector<T>& v, size_t size) {
-  if (v.size() == size) {
-    std::fill(v.begin(), v.end(), T{});
-    return;
-  }
-  std::vector<T>().swap(v);
-  v.assign(size, T{});
-}
-
-// The derived arrays released and allocated again for the current counts, as releaseMesh with
-// "notp" followed by allocateMesh with 0 leaves them.
-void RenewDerivedArrays(Mesh& mesh) {
-  const size_t faces = size_t(mesh.faceCount), vertices = size_t(mesh.vertexCount);
-  Renew(mesh.faceNormals, faces + kDerivedSpare);
-  Renew(mesh.viewFaceNormals, faces + kDerivedSpare);
-  Renew(mesh.vertexNormals, vertices + kDerivedSpare);
-  Renew(mesh.viewVertices, vertices + kDerivedSpare);
-  Renew(mesh.viewVertexNormals, vertices + kDerivedSpare);
-  Renew(mesh.vertexUV, vertices + kDerivedSpare);
-  Renew(mesh.vertexUV16, vertices + kDerivedSpare);
-  Renew(mesh.edges, 3 * (faces + kDerivedSpare));
-  std::vector<uint16_t>().swap(mesh.chunkOfFace);
-}
-
 void FinishRecompute(Mesh& mesh, const MeshHooks& hooks) {
   buildEdgeTable(mesh, hooks);
   if (hooks.textureCoordinates) hooks.textureCoordinates(mesh);
@@ -52,7 +22,11 @@ void FinishRecompute(Mesh& mesh, const MeshHooks& hooks) {
 void recomputeMesh(Mesh& mesh, ModeTag tag, const MeshHooks& hooks) {
   compactFaces(mesh);
   removeUnusedVertices(mesh, hooks);
-  if (tag != kTagFirs || !DerivedArraysFit(mesh)) RenewDerivedArrays(mesh);
+  if (tag != kTagFirs || !DerivedArraysFit(mesh)) {
+    // As releaseMesh with "notp" and allocateMesh with 0 would leave them.
+    allocateMesh(mesh, 0);
+    std::vector<uint16_t>().swap(mesh.chunkOfFace);
+  }
   normaliseBounds(mesh.vertices.data(), mesh.vertexCount, 0);
   // Normals come before the chunk steps: sorting faces by chunk carries the face normals along.
   computeFaceNormals(mesh, hooks);
