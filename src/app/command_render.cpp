@@ -1,8 +1,180 @@
+// quarnel render FILE -o OUT.png [options]: draws frames of an object headlessly, as the
+// workbench would show them, and writes the last one as a PNG.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
+#include "render/png_out.h"
+#include "render/render_frame.h"
+#include "render/view_transform.h"
+#include "shell/layout.h"
+#include "shell/memory.h"
+#include "shell/workbench.h"
+#include "surface/surface_commands.h"
 
-int RunRender(int, char**) {
-  std::fprintf(stderr, "quarnel: this command is not built yet\n");
-  return 2;
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quarnel render FILE -o OUT.png [--mode N] [--size WxH] [--angles Y,Z,X]\n"
+    "                      [--zoom Z] [--frames K] [--blur]\n"
+    "                      [--texture stripes|xor|mandelbrot|none] [--culling]\n"
+    "Draws FILE in display mode N (0-21, default 0) into a view of WxH pixels (default\n"
+    "1520x1008) and writes the last of K frames (default 1) to OUT.png. The rotation advances\n"
+    "between frames as in the workbench. Prints 'ms per frame: X' on standard error.\n";
+
+struct RenderOptions {
+  std::string input, output;
+  int mode = 0;
+  int width = 1520, height = 1008;
+  long angles[3] = {0, 0, 0};  // Y, Z, X
+  float zoom = -1;             // default: half the view height
+  long frames = 1;
+  bool blur = false;
+  int texture = 0;             // "texture content": stripes, xor, Mandelbrot, none
+  bool culling = false;
+};
+
+bool ParseLong(const char* text, long lo, long hi, long& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+// Returns an empty string when the options are usable, else the reason.
+std::string ParseOptions(int argc, char** argv, RenderOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    const char* value = hasValue ? argv[i + 1] : "";
+    long v = 0;
+    if (arg == "-o" || arg == "--mode" || arg == "--size" || arg == "--angles" || arg == "--zoom" ||
+        arg == "--frames" || arg == "--texture") {
+      if (!hasValue) return "option " + arg + " needs a value";
+      ++i;
+    }
+    if (arg == "-o") {
+      o.output = value;
+    } else if (arg == "--mode") {
+      if (!ParseLong(value, 0, kDisplayModeCount - 1, v)) return "--mode must be 0 to 21";
+      o.mode = int(v);
+    } else if (arg == "--size") {
+      long w = 0, h = 0;
+      const char* x = std::strchr(value, 'x');
+      if (!x) return "--size must be WxH";
+      const std::string ws(value, x);
+      // The smallest view the workbench lays out is 240 x 370; the largest keeps every buffer
+      // index inside 32 bits.
+      if (!ParseLong(ws.c_str(), 8, 16384, w) || !ParseLong(x + 1, 8, 16384, h))
+        return "--size must be WxH with each side 8 to 16384";
+      o.width = int(w);
+      o.height = int(h);
+    } else if (arg == "--angles") {
+      char* end = nullptr;
+      const char* p = value;
+      for (int k = 0; k < 3; ++k) {
+        const long a = std::strtol(p, &end, 10);
+        if (end == p || a < 0 || a > 255 || (k < 2 && *end != ',') || (k == 2 && *end != '\0'))
+          return "--angles must be Y,Z,X with each 0 to 255";
+        o.angles[k] = a;
+        p = end + 1;
+      }
+    } else if (arg == "--zoom") {
+      char* end = nullptr;
+      const float z = std::strtof(value, &end);
+      if (end == value || *end != '\0' || !(z > 0.0f) || !(z < 1.0e6f))
+        return "--zoom must be a positive number";
+      o.zoom = z;
+    } else if (arg == "--frames") {
+      if (!ParseLong(value, 1, 100000, v)) return "--frames must be 1 to 100000";
+      o.frames = v;
+    } else if (arg == "--texture") {
+      const std::string t = value;
+      if (t == "stripes") o.texture = 0;
+      else if (t == "xor") o.texture = 1;
+      else if (t == "mandelbrot") o.texture = 2;
+      else if (t == "none") o.texture = 3;
+      else return "--texture must be stripes, xor, mandelbrot or none";
+    } else if (arg == "--blur") {
+      o.blur = true;
+    } else if (arg == "--culling") {
+      o.culling = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return "unknown option " + arg;
+    } else if (o.input.empty()) {
+      o.input = arg;
+    } else {
+      return "more than one input file";
+    }
+  }
+  if (o.input.empty()) return "no input file";
+  if (o.output.empty()) return "no output file (-o OUT.png)";
+  return "";
+}
+
+int Render(const RenderOptions& o) {
+  auto wb = std::make_unique<Workbench>();
+  Layout& layout = wb->layout;
+  layout.viewWidth = o.width;
+  layout.viewHeight = o.height;
+  layout.viewCentreX = o.width / 2;
+  layout.viewCentreY = o.height / 2;
+  AllocateViewBuffers(wb->view, layout);
+  wb->viewState.zoom = o.zoom > 0 ? o.zoom : float(o.height / 2);
+  wb->viewState.angleY = uint32_t(o.angles[0]);
+  wb->viewState.angleZ = uint32_t(o.angles[1]);
+  wb->viewState.angleX = uint32_t(o.angles[2]);
+  MenuStates& menu = wb->menu;
+  menu[ItemDisplayingModel] = uint8_t(o.mode);
+  menu[ItemMotionBlur] = o.blur ? 0 : 1;
+  menu[ItemBackfaceCulling] = o.culling ? 0 : 1;
+
+  SetUpLightsAndPictures(*wb);
+  if (o.texture != 0) {
+    menu[ItemTextureContent] = uint8_t(o.texture);
+    TextureContentChosen(*wb);
+  }
+
+  if (!LoadObjectFromPath(*wb, "render", o.input.c_str())) return 1;
+  TextureMappingChosen(*wb);  // texture coordinates for the loaded object
+
+  const auto start = std::chrono::steady_clock::now();
+  for (long k = 0; k < o.frames; ++k) {
+    // As the main loop: draw, then advance the rotation; the last frame drawn is written.
+    RenderFrame(*wb);
+    if (k + 1 < o.frames) AdvanceViewAngles(wb->viewState, menu);
+  }
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::fprintf(stderr, "ms per frame: %.3f\n", ms / double(o.frames));
+
+  if (!WritePng(o.output, wb->view.viewBuffer.data(), o.width, o.height)) {
+    std::fprintf(stderr, "quarnel render: cannot write %s\n", o.output.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunRender(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (IsHelpArgument(argv[i])) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  RenderOptions options;
+  const std::string problem = ParseOptions(argc, argv, options);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "quarnel render: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+  }
+  return GuardMemory(nullptr, [&] { return Render(options); });
 }

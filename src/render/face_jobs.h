@@ -9,8 +9,8 @@
 #include "shell/workbench.h"
 
 constexpr uint32_t kJobPartMask = 0xFFFF;
-constexpr uint32_t kLineFlag = 1u << 16;                    // draw the lines or nodes instead
-constexpr uint32_t kEnvironmentCoordinatesFlag = 1u << 17;  // normals become (eu, ev)
+constexpr uint32_t kEnvironmentCoordinatesFlag = 0xC0000000;  // normals become (eu, ev)
+constexpr uint32_t kLineFlag = 0x20000000;  // draw the lines or nodes instead (main thread)
 
 // Per-vertex values every face job reads (see FrameVertices): SizeFrameVertices makes room for
 // the current vertex count; PrepareFrameVertices fills part `part` of `parts` equal slices of the

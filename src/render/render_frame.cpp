@@ -4,6 +4,7 @@
 
 #include "render/face_jobs.h"
 #include "render/view_transform.h"
+#include "shapes/builtin_objects.h"
 #include "shell/job_runner.h"
 
 const DisplayModeEntry kDisplayModes[kDisplayModeCount] = {
@@ -115,6 +116,10 @@ void RenderFrame(Workbench& wb) {
 
   PlaceOnScreen(mesh, wb.layout);
   if (bezier) std::fill_n(view, n, 0u);
+
+  // The moving bodies take their next step now; this frame draws the positions placed above.
+  if (menu[ItemMakeSpheresAnimation] == kOn)
+    StepSphereScene(wb.spheres, mesh);
 
   // Buffer fills and the per-vertex values of the face jobs, in two disjoint halves.
   SizeFrameVertices(wb);

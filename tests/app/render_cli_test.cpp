@@ -1,0 +1,122 @@
+// The render sub-command of the real program: a PNG of the requested size, the timing line on
+// standard error, and clear failures for unusable input.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RenderCli : ::testing::Test {
+  std::filesystem::path dir;
+  std::string err;
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("quarnel_render_cli_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  int Run(const std::string& args) {
+    const std::string errPath = (dir / "stderr.txt").string();
+    const int status = std::system(("timeout 120 " + std::string(QUARNEL_EXE) + " render " +
+                                    args + " >/dev/null 2>" + errPath)
+                                       .c_str());
+    std::ifstream in(errPath);
+    std::ostringstream text;
+    text << in.rdbuf();
+    err = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Out(const char* name) const { return (dir / name).string(); }
+};
+
+std::string Model(const std::string& relative) {
+  return std::string(QUARNEL_TEST_DATA) + "/models/" + relative;
+}
+
+// Reads an RGB PNG written by the command: width, height and the pixels as 0x00RRGGBB.
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_BGRA;
+  std::vector<uint32_t> buffer(size_t(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return false;
+  width = int(image.width);
+  height = int(image.height);
+  pixels.clear();
+  for (uint32_t p : buffer) pixels.push_back(p & 0x00FFFFFF);
+  return true;
+}
+
+size_t Lit(const std::vector<uint32_t>& pixels) {
+  size_t lit = 0;
+  for (uint32_t p : pixels) lit += p != 0;
+  return lit;
+}
+
+}  // namespace
+
+TEST_F(RenderCli, DrawsTheObjectAtTheRequestedSize) {
+  ASSERT_EQ(Run("'" + Model("md2/sydney.md2") + "' -o '" + Out("a.png") +
+                "' --mode 2 --size 320x240 --angles 0,0,127 --frames 3"),
+            0)
+      << err;
+  EXPECT_NE(err.find("ms per frame: "), std::string::npos) << err;
+  int w = 0, h = 0;
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(ReadPng(Out("a.png"), w, h, pixels));
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+  EXPECT_GT(Lit(pixels), 500u);
+  EXPECT_EQ(pixels[0], 0u);  // background stays black
+}
+
+TEST_F(RenderCli, FlatModesAgreeAndNodesAreWhite) {
+  const std::string model = "'" + Model("3ds/RotatingCube.3DS") + "' --size 200x160 --angles 20,30,40 ";
+  ASSERT_EQ(Run(model + "--mode 1 -o '" + Out("1.png") + "'"), 0) << err;
+  ASSERT_EQ(Run(model + "--mode 10 -o '" + Out("10.png") + "'"), 0) << err;
+  ASSERT_EQ(Run(model + "--mode 14 -o '" + Out("14.png") + "'"), 0) << err;
+  int w, h;
+  std::vector<uint32_t> one, ten, nodes;
+  ASSERT_TRUE(ReadPng(Out("1.png"), w, h, one));
+  ASSERT_TRUE(ReadPng(Out("10.png"), w, h, ten));
+  ASSERT_TRUE(ReadPng(Out("14.png"), w, h, nodes));
+  EXPECT_EQ(one, ten);
+  EXPECT_GT(Lit(one), 1000u);
+  for (uint32_t p : nodes) EXPECT_TRUE(p == 0 || p == 0x00FFFFFF);
+  EXPECT_GE(Lit(nodes), 1u);
+  EXPECT_LE(Lit(nodes), 26u);  // one pixel per vertex at most
+}
+
+TEST_F(RenderCli, UnusableInputFailsClearly) {
+  struct Case {
+    std::string args;
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"'" + Model("invalid/empty.ply") + "' -o '" + Out("x.png") + "'", 1, "quarnel render: "},
+      {"'" + Model("bmp/white.bmp") + "' -o '" + Out("x.png") + "'", 1, "quarnel render: "},
+      {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --mode 22", 2, "--mode"},
+      {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --size 0x5", 2, "--size"},
+      {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --angles 1,2", 2, "--angles"},
+      {"'" + Model("md2/sydney.md2") + "' --mode 1", 2, "-o"},
+      {"'" + Model("md2/sydney.md2") + "' -o '" + Out("none/x.png") + "' --size 64x64", 1,
+       "cannot write"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.exitCode) << c.args;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.args << "\n" << err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Out("x.png")));
+}
