@@ -240,10 +240,32 @@ TEST(MenuSession, BuiltInObjectsDroppedFilesAndProcessSave) {
   EXPECT_EQ(shown, wb->menuPanel);
 }
 
+TEST(MenuSession, EveryDisplayModeCanBeChosenWithSpace) {
+  auto wb = std::make_unique<Workbench>();
+  // "set current object" "file" makes sure the cube is the object the modes draw.
+  std::vector<Action> actions = {{Action::Wait, 1}, {Action::ClickItem, ItemSetCurrentObject},
+                                 {Action::ClickValue, 0}};
+  for (int mode = 1; mode < 22; ++mode) {
+    actions.push_back({Action::Key, KeySpace});
+    actions.push_back({Action::ClickValue, mode});
+    actions.push_back({Action::Wait, 2});  // a few frames in the mode
+  }
+  ASSERT_EQ(RunSession(*wb, actions, kCube), 0);
+  EXPECT_EQ(wb->menu[ItemDisplayingModel], 21);
+  EXPECT_EQ(wb->mesh.faceCount, 12);
+  // After the last frame the status strip names the mode.
+  const std::vector<uint32_t> shown = wb->statusBar;
+  ShowDisplayModeText(*wb);
+  EXPECT_EQ(shown, wb->statusBar);
+  int ink = 0;
+  for (uint32_t p : shown) ink += p != 0;
+  EXPECT_GT(ink, 50);
+}
+
 // Clicks, keys and drags all over the window in a reproducible random order: whatever the
 // user does, the program keeps running and ends normally.
 TEST(MenuSession, RandomClicksAndKeysNeverBreakTheProgram) {
-  std::vector<Action> actions;
+  std::vector<Action> actions = {{Action::ClickItem, ItemSetCurrentObject}, {Action::ClickValue, 0}};
   uint32_t seed = 1234;
   std::vector<int> keys;
   for (int item = 1; item <= kMenuItemCount; ++item)
