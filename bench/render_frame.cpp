@@ -97,10 +97,7 @@ void RenderMode(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(RenderMode)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 14, 1), {0}})
-    ->Args({2, 1})
-    ->Args({1, 1})
-    ->Args({13, 1})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 14, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);

@@ -1,7 +1,9 @@
 #include "render/lines.h"
 
-#include <cmath>
+#include <immintrin.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "render/pixel_math.h"
 
@@ -44,15 +46,22 @@ void ShadedLinePixels(const LineTarget& t, LineWalk& w, int32_t y, int32_t x1, i
   if (!ClipRun(t, y, x1, x2)) return;
   uint32_t* pixel = t.pixels + size_t(y) * size_t(t.width);
   float* depth = t.depth + size_t(y) * size_t(t.width);
+  // The four channels ride in one vector: rounded to nearest and saturated to bytes together.
+  __m128 value = _mm_loadu_ps(w.value);
+  const __m128 step = _mm_loadu_ps(w.step);
+  float z = w.z;
   for (int32_t x = x1; x < x2; ++x) {
-    if (w.z < depth[x]) {
-      uint32_t c = 0;
-      for (int k = 0; k < 4; ++k) c |= SaturateByte(RoundToInt(w.value[k])) << (8 * k);
-      pixel[x] = c;
-      depth[x] = w.z;
+    if (z < depth[x]) {
+      __m128i c = _mm_cvtps_epi32(value);
+      c = _mm_packs_epi32(c, c);
+      pixel[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+      depth[x] = z;
     }
-    Step(w);
+    z += w.dz;
+    value = _mm_add_ps(value, step);
   }
+  w.z = z;
+  _mm_storeu_ps(w.value, value);
 }
 
 void MappedLinePixels(const LineTarget& t, LineWalk& w, int32_t y, int32_t x1, int32_t x2) {
@@ -152,6 +161,16 @@ void DrawLineModes(Workbench& wb) {
       break;
     default: return;
   }
+  // The map colour of every vertex once, rather than once for each of its edges.
+  const std::vector<uint32_t>* lineMap = mode == kLinesSmooth       ? &wb.pictures.smoothLightMap
+                                         : mode == kLinesEnvironment ? &wb.pictures.environmentMap
+                                                                     : nullptr;
+  std::vector<uint32_t>& texel = wb.frameVertices.texel;
+  if (lineMap) {
+    const size_t n = size_t(std::max(mesh.vertexCount, 0));
+    if (texel.size() < n) texel.resize(n);
+    for (size_t i = 0; i < n; ++i) texel[i] = LineMapTexel(*lineMap, mesh.viewVertexNormals[i]);
+  }
   const bool culling = wb.menu[ItemBackfaceCulling] == kCullingOn;
   const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
   const uint32_t vertexCount = uint32_t(std::max(mesh.vertexCount, 0));
@@ -165,14 +184,13 @@ void DrawLineModes(Workbench& wb) {
     const int32_t index[2] = {edge.a, edge.b};
     for (int e = 0; e < 2; ++e) {
       const Vec3& p = mesh.viewVertices[size_t(index[e])];
-      const Vec3& n = mesh.viewVertexNormals[size_t(index[e])];
       end[e].x = RoundToPixel32(p.x);
       end[e].y = RoundToPixel32(p.y);
       end[e].z = p.z;
       end[e].value[0] = end[e].value[1] = end[e].value[2] = end[e].value[3] = 0.0f;
       switch (mode) {
-        case kLinesSmooth: TexelValue(LineMapTexel(wb.pictures.smoothLightMap, n), end[e].value); break;
-        case kLinesEnvironment: TexelValue(LineMapTexel(wb.pictures.environmentMap, n), end[e].value); break;
+        case kLinesSmooth:
+        case kLinesEnvironment: TexelValue(texel[size_t(index[e])], end[e].value); break;
         case kTexturedLines:
           if (hasUV) {
             end[e].value[0] = mesh.vertexUV[size_t(index[e])].u;
