@@ -281,8 +281,14 @@ TEST(MenuSession, RandomClicksAndKeysNeverBreakTheProgram) {
       default: actions.push_back({Action::Wait, 1}); break;
     }
   }
+  // "process save" may be among the clicks: its files go to a directory of their own.
+  TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path);
   auto wb = std::make_unique<Workbench>();
-  EXPECT_EQ(RunSession(*wb, actions, kCube), 0);
+  const int exitCode = RunSession(*wb, actions, kCube);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(exitCode, 0);
   // Whatever was chosen on the way, the panel shows the states the program holds.
   if (wb->menuUi.selection == 0) {
     const std::vector<uint32_t> expected = ExpectedList(*wb);
