@@ -231,6 +231,15 @@ bool RunFilePicker(Workbench& wb, std::span<const FileFilter> filters, const std
   FilePicker picker;
   picker.filters = filters;
   const fs::path last(lastPath);
+  // Show the file type of the file chosen last, so that it is listed and marked again.
+  if (!lastPath.empty()) {
+    for (size_t i = 0; i < filters.size(); ++i) {
+      if (MatchesFilter(last.filename().string(), filters[i].pattern)) {
+        picker.filter = int(i);
+        break;
+      }
+    }
+  }
   PickerOpenDirectory(picker, lastPath.empty() ? "." : last.parent_path().string(),
                       last.filename().string());
 

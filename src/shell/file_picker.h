@@ -59,7 +59,8 @@ void PickerWheel(FilePicker& picker, int wheel, int visibleRows);
 void DrawFilePicker(const FilePicker& picker, uint32_t* view, int width, int height);
 
 // Shows the picker in the window until the user opens a file or cancels; starts in the
-// directory of `lastPath` with that file marked, or in the current directory. A closed window
+// directory of `lastPath` with that file marked under the first file type that lists it, or in
+// the current directory with the first file type. A closed window
 // or a missing event source counts as a cancel. Returns true with the path in `chosen`.
 bool RunFilePicker(Workbench& wb, std::span<const FileFilter> filters, const std::string& lastPath,
                    std::string& chosen);

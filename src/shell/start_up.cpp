@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "files/load_object.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
+#include "menu/subsystem_calls.h"
 #include "shell/cpu_masks.h"
 #include "shell/main_loop.h"
 #include "shell/memory.h"
@@ -40,9 +42,14 @@ int StartUp(Workbench& wb, const std::string& firstFile) {
             std::begin(wb.layout.handlePositions));
   wb.viewState.zoom = float(wb.layout.viewHeight / 2);
 
+  // The first object: the named file or the picker's choice; a cancel or an unusable file
+  // gives the built-in heart.
   wb.shell.pendingOpenPath = firstFile;
   OpenAndReadFile(wb, FileDialog::Objects);
   wb.shell.pendingOpenPath.clear();
+  ObjectLoadHooks hooks;
+  hooks.mesh = CommandHooks(wb);
+  LoadObject(wb, 'f', hooks);
 
   SetUpLightsAndPictures(wb);
   DrawStatistics(wb);

@@ -71,7 +71,7 @@ TEST(Startup, UsageErrorsAndHelp) {
 TEST(Startup, InProcessResizeReallocatesTheViewBuffers) {
   Workbench wb;
   std::string error;
-  ASSERT_TRUE(MakeSdlPlatform(wb.shell.platform, "wait:2;size:1000,700;wait:2;key:Escape", error))
+  ASSERT_TRUE(MakeSdlPlatform(wb.shell.platform, "wait:2;size:1000,700;wait:2;key:Escape;wait:9;close", error))
       << error;
   EXPECT_EQ(StartUp(wb, QUARNEL_TEST_DATA "/models/3ds/test1.3ds"), 0);
   EXPECT_EQ(wb.layout.viewWidth, 600);
@@ -83,7 +83,7 @@ TEST(Startup, InProcessResizeReallocatesTheViewBuffers) {
 TEST(Startup, PresentCopiesThePicturesIntoTheWindow) {
   Workbench wb;
   std::string error;
-  ASSERT_TRUE(MakeSdlPlatform(wb.shell.platform, "wait:3;key:Escape", error)) << error;
+  ASSERT_TRUE(MakeSdlPlatform(wb.shell.platform, "wait:3;key:Escape;wait:9;close", error)) << error;
   EXPECT_EQ(StartUp(wb, QUARNEL_TEST_DATA "/models/3ds/test1.3ds"), 0);
   // The session (and its window) lives as long as the platform; find the window it made.
   SDL_Window* window = nullptr;
@@ -133,4 +133,25 @@ TEST(Startup, TheWindowIsTitledQuarnelWithTheClassZorvel) {
   const int status = pclose(pipe);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
   EXPECT_NE(output.find("\"Quarnel\": (\"Zorvel\" \"Zorvel\")"), std::string::npos) << output;
+}
+
+TEST(Startup, AnObjectChosenInThePickerTurnsInTheView) {
+  Workbench wb;
+  // The picker starts beside the file chosen last; Enter opens the marked file.
+  wb.files.objectFileName = QUARNEL_TEST_DATA "/models/3ds/RotatingCube.3DS";
+  std::string error;
+  // (The closes end a run that went wrong somewhere instead of leaving it running.)
+  ASSERT_TRUE(MakeSdlPlatform(wb.shell.platform,
+                              "key:Return;wait:4;key:Escape;wait:9;close;wait:9;close", error))
+      << error;
+  EXPECT_EQ(StartUp(wb, ""), 0);
+  EXPECT_EQ(wb.files.objectFileName, QUARNEL_TEST_DATA "/models/3ds/RotatingCube.3DS");
+  EXPECT_EQ(wb.mesh.faceCount, 12);
+  const Layout& l = wb.layout;
+  const size_t n = size_t(l.viewWidth) * l.viewHeight;
+  const auto lit = std::count_if(wb.view.viewBuffer.begin(), wb.view.viewBuffer.begin() + n,
+                                 [](uint32_t p) { return (p & 0xFFFFFFu) != 0; });
+  EXPECT_GT(lit, 1000);  // the cube is drawn; the view is no longer black
+  EXPECT_LT(lit, long(n));
+  EXPECT_NE(wb.viewState.angleY, 0u);  // and it turns, one step per frame
 }

@@ -210,3 +210,11 @@ TEST_F(OpenFileTest, AFileDroppedOnThePickerOpens) {
   ASSERT_TRUE(OpenAndReadFile(wb, FileDialog::Objects));
   EXPECT_EQ(wb.files.objectFileImage, (std::vector<uint8_t>{'p', 'l', 'y'}));
 }
+
+TEST_F(OpenFileTest, ThePickerReturnsToTheLastFileUnderItsFileType) {
+  wb.files.objectFileName = dir.file("b.ply");
+  fake.queue = {FakePlatform::Key(KeyReturn)};  // Enter at once: the marked file
+  ASSERT_TRUE(OpenAndReadFile(wb, FileDialog::Objects));
+  EXPECT_EQ(wb.files.objectFileName, dir.file("b.ply"));
+  EXPECT_EQ(wb.files.objectFileImage, (std::vector<uint8_t>{'p', 'l', 'y'}));
+}

@@ -29,7 +29,9 @@ TEST(StartUp, LaysOutFromTheScreenOpensTheWindowAndRunsUntilEscape) {
   EXPECT_EQ(size_t(wb.cpuCount), wb.cpuMasks.size());
   EXPECT_GE(wb.menuPanel.size(), size_t(wb.layout.panelWidth) * (wb.layout.squareTop + 400));
   EXPECT_EQ(wb.view.viewBuffer.size(), size_t(1520) * 1008 + 262144);
-  EXPECT_TRUE(wb.files.objectFileImage.empty());  // cancelled: nothing read
+  // Cancelled: no file was read, and the built-in heart is the object.
+  EXPECT_EQ(wb.objectImages.objectFileImage, nullptr);
+  EXPECT_GT(wb.mesh.faceCount, 0);
 }
 
 TEST(StartUp, ANamedFileOpensWithoutThePicker) {
@@ -40,8 +42,10 @@ TEST(StartUp, ANamedFileOpensWithoutThePicker) {
   wb.shell.platform = fake.Make();
   fake.queue = {FakePlatform::Key(KeyEscape)};
   EXPECT_EQ(StartUp(wb, QUARNEL_TEST_DATA "/models/3ds/RotatingCube.3DS"), 0);
-  ASSERT_FALSE(wb.files.objectFileImage.empty());
-  EXPECT_EQ(wb.files.objectFileImage[0], 'M');
+  ASSERT_NE(wb.objectImages.objectFileImage, nullptr);
+  EXPECT_EQ(wb.objectImages.objectFileImage->at(0), 'M');
+  EXPECT_EQ(wb.mesh.faceCount, 12);  // the cube (as `quarnel info` counts it), not the heart
+  EXPECT_EQ(wb.mesh.vertexCount, 26);
   EXPECT_EQ(fake.log.front(), "present");  // straight into the main loop
   EXPECT_EQ(wb.layout.viewWidth, 880);
 }
