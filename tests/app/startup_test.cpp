@@ -155,3 +155,16 @@ TEST(Startup, AnObjectChosenInThePickerTurnsInTheView) {
   EXPECT_LT(lit, long(n));
   EXPECT_NE(wb.viewState.angleY, 0u);  // and it turns, one step per frame
 }
+
+TEST(Startup, AFileDroppedOnTheWindowReplacesTheObject) {
+  Workbench wb;
+  std::string error;
+  ASSERT_TRUE(MakeSdlPlatform(wb.shell.platform,
+                              "wait:2;drop:" QUARNEL_TEST_DATA "/models/3ds/test1.3ds;wait:2;"
+                              "key:Escape;wait:9;close",
+                              error))
+      << error;
+  EXPECT_EQ(StartUp(wb, QUARNEL_TEST_DATA "/models/3ds/RotatingCube.3DS"), 0);
+  EXPECT_EQ(wb.mesh.faceCount, 108);  // test1.3ds, as `quarnel info` counts it
+  EXPECT_EQ(wb.files.objectFileName, QUARNEL_TEST_DATA "/models/3ds/test1.3ds");
+}
