@@ -58,7 +58,7 @@ int RunConvert(int argc, char** argv) {
   auto wb = std::make_unique<Workbench>();
   if (!LoadObjectFromPath(*wb, "convert", argv[1])) return 1;
   // There is no view here, so 3DS files get the model coordinates.
-  if (!WriteObjectFile(wb->mesh, format, argv[2], wb->mesh.vertices.data())) {
+  if (!WriteObjectFile(wb->mesh, format, argv[2], wb->mesh.vertices)) {
     std::fprintf(stderr, "quarnel convert: %s: cannot write the file\n", argv[2]);
     return 1;
   }

@@ -49,8 +49,10 @@ bool JoinFromFile(Workbench& wb, ObjectKind kind, FileImage image, ObjectCounts 
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max() - 1000;
   if (int64_t(oldVertices) + counts.vertexCount > kMax || int64_t(oldFaces) + counts.faceCount > kMax)
     return false;
-  std::vector<Vec3> vertices(size_t(oldVertices) + size_t(counts.vertexCount) + 12);
-  std::vector<Face> faces(size_t(oldFaces) + size_t(counts.faceCount) + 12);
+  // The same spare room as every other allocation of these arrays, so later operations find
+  // what they expect.
+  std::vector<Vec3> vertices(size_t(oldVertices) + size_t(counts.vertexCount) + kVertexSpare);
+  std::vector<Face> faces(size_t(oldFaces) + size_t(counts.faceCount) + kFaceSpare);
   std::copy_n(mesh.vertices.begin(), oldVertices, vertices.begin());
   std::copy_n(mesh.faces.begin(), oldFaces, faces.begin());
   if (!LoadObjectFile(kind, image, counts, vertices.data() + oldVertices, faces.data() + oldFaces))

@@ -1,9 +1,10 @@
 #include "files/writers.h"
 #include "shell/file_io.h"
 
-std::vector<uint8_t> BuildObjectImage(const Mesh& mesh, SaveFormat format, const Vec3* positions) {
+std::vector<uint8_t> BuildObjectImage(const Mesh& mesh, SaveFormat format,
+                                      std::span<const Vec3> positions) {
   switch (format) {
-    case SaveFormat::ThreeDS: return Build3DSImage(mesh, positions ? positions : mesh.vertices.data());
+    case SaveFormat::ThreeDS: return Build3DSImage(mesh, positions);
     case SaveFormat::STL: return BuildSTLImage(mesh);
     case SaveFormat::PLY: return BuildPLYImage(mesh);
     case SaveFormat::ASC: return BuildASCImage(mesh);
@@ -13,7 +14,7 @@ std::vector<uint8_t> BuildObjectImage(const Mesh& mesh, SaveFormat format, const
 }
 
 bool WriteObjectFile(const Mesh& mesh, SaveFormat format, const std::string& name,
-                     const Vec3* positions) {
+                     std::span<const Vec3> positions) {
   if (format == SaveFormat::Wav || format == SaveFormat::Mod) return false;
   const std::vector<uint8_t> image = BuildObjectImage(mesh, format, positions);
   return WriteWholeFile(name, image.data(), image.size());

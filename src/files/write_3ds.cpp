@@ -51,9 +51,11 @@ void WriteObject(ImageWriter& w, const Vec3* positions, const std::vector<int32_
 
 }  // namespace
 
-std::vector<uint8_t> Build3DSImage(const Mesh& mesh, const Vec3* positions) {
+std::vector<uint8_t> Build3DSImage(const Mesh& mesh, std::span<const Vec3> positions) {
   const int32_t vertexCount = std::clamp<int32_t>(mesh.vertexCount, 0, int32_t(mesh.vertices.size()));
   const int32_t faceCount = std::clamp<int32_t>(mesh.faceCount, 0, int32_t(mesh.faces.size()));
+  // Positions that do not cover the vertices (no frame has run yet) give way to the model.
+  const Vec3* source = positions.size() >= size_t(vertexCount) ? positions.data() : mesh.vertices.data();
   ImageWriter w;
   const size_t main = w.Begin(0x4D4D);
   const size_t editor = w.Begin(0x3D3D);
@@ -67,7 +69,7 @@ std::vector<uint8_t> Build3DSImage(const Mesh& mesh, const Vec3* positions) {
   std::vector<Face> objectFaces;
   auto flush = [&] {
     if (objectFaces.empty()) return;
-    WriteObject(w, positions, objectVertices, objectFaces);
+    WriteObject(w, source, objectVertices, objectFaces);
     for (int32_t v : objectVertices) localIndex[size_t(v)] = -1;
     objectVertices.clear();
     objectFaces.clear();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ enum class SaveFormat : uint8_t { ThreeDS = 0, STL, PLY, ASC, Chunks, Wav, Mod }
 // 3DS: one named object when both counts fit 16 bits, otherwise one object per chunk, split
 // further where a chunk holds more than 65535 vertices or faces. Each object carries the
 // vertices its faces use, taken from `positions` (the view positions when saving from the
-// workbench); face indices are local to their object.
-std::vector<uint8_t> Build3DSImage(const Mesh& mesh, const Vec3* positions);
+// workbench; the model vertices when `positions` does not cover every vertex); face indices
+// are local to their object.
+std::vector<uint8_t> Build3DSImage(const Mesh& mesh, std::span<const Vec3> positions);
 // Binary STL: "vqx " header, face count, then per face the face normal and the three corners
 // moved by +3 on every axis so all coordinates are positive.
 std::vector<uint8_t> BuildSTLImage(const Mesh& mesh);
@@ -28,10 +30,18 @@ std::vector<uint8_t> BuildASCImage(const Mesh& mesh);
 std::vector<uint8_t> BuildChunksImage(const Mesh& mesh);
 
 // The image of an object format (empty for the sound formats).
-std::vector<uint8_t> BuildObjectImage(const Mesh& mesh, SaveFormat format, const Vec3* positions);
+std::vector<uint8_t> BuildObjectImage(const Mesh& mesh, SaveFormat format,
+                                      std::span<const Vec3> positions = {});
 
 // Builds the image of an object format and writes it under `name` (the save name of "process
-// save"). The 3DS image takes
-// `positions` (the view positions in the workbench). Returns whether every byte was written.
+// save"). The 3DS image takes `positions` (the view positions in the workbench). Returns
+// whether every byte was written.
 bool WriteObjectFile(const Mesh& mesh, SaveFormat format, const std::string& name,
-                     const Vec3* positions);
+                     std::span<const Vec3> positions = {});
+// The same with `positions` an array of at least vertexCount points, or null for the model.
+inline bool WriteObjectFile(const Mesh& mesh, SaveFormat format, const std::string& name,
+                            const Vec3* positions) {
+  const size_t count = mesh.vertexCount > 0 ? size_t(mesh.vertexCount) : 0;
+  return WriteObjectFile(mesh, format, name,
+                         positions ? std::span<const Vec3>(positions, count) : std::span<const Vec3>());
+}

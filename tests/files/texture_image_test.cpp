@@ -124,6 +124,15 @@ TEST(TextureFile, SampleBitmapsRefreshTheSmallTexture) {
   // 220 x 193 pixels: the rest of the texture stays as it was.
   EXPECT_EQ(pictures.texture[193 * kTextureSize], 0u);
   EXPECT_NE(std::count(pictures.smallTexture.begin(), pictures.smallTexture.end(), 0u), kSmallTexelCount);
+  // 308 x 193 pixels of 8 bits: row 0 of the texture is the bottom row of the picture.
+  Pictures sydney;
+  const Bytes sydneyFile = ReadTestFile("models/bmp/sydney.bmp");
+  ASSERT_TRUE(LoadTextureFile(sydney, sydneyFile));
+  const uint8_t bottomLeft = sydneyFile[1078];
+  uint32_t entry;
+  std::memcpy(&entry, &sydneyFile[54 + 4 * bottomLeft], 4);
+  EXPECT_EQ(sydney.texture[0], entry);
+  EXPECT_EQ(sydney.texture[308], 0u);
   Pictures white;
   ASSERT_TRUE(LoadTextureFile(white, ReadTestFile("models/bmp/white.bmp")));
   EXPECT_EQ(white.texture[kTexelCount - 1], 0x00FFFFFFu);

@@ -78,7 +78,7 @@ TEST(Writers, ObjectFormatsReadBackUnchanged) {
   const Mesh mesh = Fans(3, 40);
   for (SaveFormat format : {SaveFormat::ThreeDS, SaveFormat::PLY, SaveFormat::ASC}) {
     SCOPED_TRACE(int(format));
-    const ReadBack r = Reread(BuildObjectImage(mesh, format, nullptr));
+    const ReadBack r = Reread(BuildObjectImage(mesh, format));
     ASSERT_EQ(r.counts.faceCount, mesh.faceCount);
     ASSERT_EQ(r.counts.vertexCount, mesh.vertexCount);
     for (int32_t f = 0; f < mesh.faceCount; ++f) {
@@ -95,12 +95,23 @@ TEST(Writers, ObjectFormatsReadBackUnchanged) {
   }
 }
 
+TEST(Writers, ThreeDSTakesTheViewPositionsWhenTheyCoverTheVertices) {
+  const Mesh mesh = Tetrahedron();
+  std::vector<Vec3> view(size_t(mesh.vertexCount));
+  for (size_t i = 0; i < view.size(); ++i) view[i] = mesh.vertices[i] + Vec3{100, 0, 0};
+  const ReadBack r = Reread(Build3DSImage(mesh, view));
+  EXPECT_EQ(r.vertices[size_t(r.faces[0].a)].x, view[size_t(mesh.faces[0].a)].x);
+  view.pop_back();  // too short: the model positions are written instead
+  const ReadBack model = Reread(Build3DSImage(mesh, view));
+  EXPECT_EQ(model.vertices[size_t(model.faces[0].a)].x, mesh.vertices[size_t(mesh.faces[0].a)].x);
+}
+
 TEST(Writers, Large3DSObjectsAreWrittenChunkByChunk) {
   // 70000 faces in three chunks: more than 16-bit counts allow in one object.
   const Mesh mesh = Fans(3, 23334);
   ASSERT_EQ(mesh.chunkCount, 3);
   ASSERT_EQ(mesh.faceCount, 70002);
-  const std::vector<uint8_t> image = Build3DSImage(mesh, mesh.vertices.data());
+  const std::vector<uint8_t> image = Build3DSImage(mesh, mesh.vertices);
   int objects = 0;
   for (size_t i = 0; i + 1 < image.size(); ++i)
     objects += image[i] == 0x00 && image[i + 1] == 0x40 && i + 6 < image.size() && image[i + 6] == 0 &&
@@ -112,7 +123,7 @@ TEST(Writers, Large3DSObjectsAreWrittenChunkByChunk) {
 
   // One chunk with more than 65535 faces is split into objects that each fit.
   const Mesh big = Fans(1, 70000);
-  const ReadBack split = Reread(Build3DSImage(big, big.vertices.data()));
+  const ReadBack split = Reread(Build3DSImage(big, big.vertices));
   EXPECT_EQ(split.counts.faceCount, 70000);
   EXPECT_EQ(split.counts.vertexCount, big.vertexCount + 2);  // two corners shared at the cut
   const Face last = split.faces.back();
