@@ -2,18 +2,9 @@
 
 #include <utility>
 
-#include "render/pixel_math.h"
+#include "render/walk_common.h"
 
 namespace {
-
-// One reciprocal of an edge's height serves its slope and all its value gradients; a zero
-// height gives a slope and gradients that are never read.
-inline float Reciprocal(int32_t height) { return height != 0 ? 1.0f / float(height) : 0.0f; }
-
-// Edge slope in 10-bit fixed point.
-inline int32_t Slope(int32_t dx, float inverseHeight) {
-  return RoundToInt(float(dx) * 1024.0f * inverseHeight);
-}
 
 template <int N>
 inline void Gradient(const float* upper, const float* lower, float inverseHeight, float* out) {
@@ -48,29 +39,20 @@ void WalkTriangle(const WalkCorner& a, const WalkCorner& b, const WalkCorner& c,
   const WalkCorner* t = &a;
   const WalkCorner* m = &b;
   const WalkCorner* btm = &c;
-  // Stable bubble sort by y: equal rows keep the face's corner order, which decides which edge
-  // counts as the long one and so the exact pixels of a shared edge.
-  for (;;) {
-    if (t->y > m->y) std::swap(t, m);
-    if (m->y > btm->y) {
-      std::swap(m, btm);
-      continue;
-    }
-    break;
-  }
+  SortCornersByRow(t, m, btm);
   if (t->y == btm->y) return;
   const int32_t ymin = ctx.band.ymin, ymax = ctx.band.ymax;
   if (btm->y <= ymin || t->y >= ymax) return;  // no row of this band
 
   const float invLong = Reciprocal(btm->y - t->y), invUpper = Reciprocal(m->y - t->y);
-  const int32_t longSlope = Slope(btm->x - t->x, invLong);
+  const int32_t longSlope = EdgeSlope(btm->x - t->x, invLong);
   float longGrad[N], shortGrad[N], longV[N], shortV[N];
   Gradient<N>(t->values, btm->values, invLong, longGrad);
   Gradient<N>(t->values, m->values, invUpper, shortGrad);
   for (int k = 0; k < N; ++k) longV[k] = shortV[k] = t->values[k];
   int32_t longX = t->x * 1024, shortX = t->x * 1024;
 
-  int32_t shortSlope = Slope(m->x - t->x, invUpper);
+  int32_t shortSlope = EdgeSlope(m->x - t->x, invUpper);
   int32_t y = t->y;
   for (; y < m->y; ++y) {
     if (y >= ymax) return;
@@ -85,7 +67,7 @@ void WalkTriangle(const WalkCorner& a, const WalkCorner& b, const WalkCorner& c,
   // into the lower half.
   shortX = m->x * 1024;
   const float invLower = Reciprocal(btm->y - m->y);
-  shortSlope = Slope(btm->x - m->x, invLower);
+  shortSlope = EdgeSlope(btm->x - m->x, invLower);
   Gradient<N>(m->values, btm->values, invLower, shortGrad);
   for (int k = 0; k < N; ++k) shortV[k] = m->values[k];
   for (; y < btm->y; ++y) {

@@ -62,7 +62,7 @@ TEST(WalkDepthTriangle, WalksExactlyLikeTheShadedWalker) {
     return int32_t((seed >> 8) % uint32_t(range)) - range / 4;
   };
   const BandRect bands[] = {{0, 200, 0, 300}, {50, 120, 0, 300}, {0, 200, 150, 300}};
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     DepthCorner c[3];
     WalkCorner w[3];
     for (int k = 0; k < 3; ++k) {

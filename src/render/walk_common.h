@@ -1,0 +1,32 @@
+// Arithmetic shared by the shaded and the depth-only triangle walkers. Both must make the same
+// choices, so that a face covers exactly the same pixels in every pass.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "render/pixel_math.h"
+
+// One reciprocal of an edge's height serves its slope and all its value gradients; a zero
+// height gives a slope and gradients that are never read.
+inline float Reciprocal(int32_t height) { return height != 0 ? 1.0f / float(height) : 0.0f; }
+
+// Edge slope in 10-bit fixed point.
+inline int32_t EdgeSlope(int32_t dx, float inverseHeight) {
+  return RoundToInt(float(dx) * 1024.0f * inverseHeight);
+}
+
+// Orders the corners top to bottom with a stable bubble sort: equal rows keep the face's corner
+// order, which decides which edge counts as the long one and so the exact pixels of a shared
+// edge.
+template <class Corner>
+inline void SortCornersByRow(const Corner*& top, const Corner*& middle, const Corner*& bottom) {
+  for (;;) {
+    if (top->y > middle->y) std::swap(top, middle);
+    if (middle->y > bottom->y) {
+      std::swap(middle, bottom);
+      continue;
+    }
+    break;
+  }
+}
