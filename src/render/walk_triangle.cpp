@@ -54,14 +54,19 @@ void WalkTriangle(const WalkCorner& a, const WalkCorner& b, const WalkCorner& c,
 
   int32_t shortSlope = EdgeSlope(m->x - t->x, invUpper);
   int32_t y = t->y;
-  for (; y < m->y; ++y) {
-    if (y >= ymax) return;
-    if (y >= ymin) Row(ctx, span, y, longX, shortX, longV, shortV);
-    longX += longSlope;
-    shortX += shortSlope;
-    Advance<N>(longV, longGrad);
-    Advance<N>(shortV, shortGrad);
-  }
+  // Rows from y up to (not including) yEnd; false once past the band.
+  auto walkRows = [&](int32_t yEnd) {
+    for (; y < yEnd; ++y) {
+      if (y >= ymax) return false;
+      if (y >= ymin) Row(ctx, span, y, longX, shortX, longV, shortV);
+      longX += longSlope;
+      shortX += shortSlope;
+      Advance<N>(longV, longGrad);
+      Advance<N>(shortV, shortGrad);
+    }
+    return true;
+  };
+  if (!walkRows(m->y)) return;
 
   // The short edge restarts exactly at the middle corner, so its rounding error does not carry
   // into the lower half.
@@ -70,14 +75,7 @@ void WalkTriangle(const WalkCorner& a, const WalkCorner& b, const WalkCorner& c,
   shortSlope = EdgeSlope(btm->x - m->x, invLower);
   Gradient<N>(m->values, btm->values, invLower, shortGrad);
   for (int k = 0; k < N; ++k) shortV[k] = m->values[k];
-  for (; y < btm->y; ++y) {
-    if (y >= ymax) return;
-    if (y >= ymin) Row(ctx, span, y, longX, shortX, longV, shortV);
-    longX += longSlope;
-    shortX += shortSlope;
-    Advance<N>(longV, longGrad);
-    Advance<N>(shortV, shortGrad);
-  }
+  walkRows(btm->y);
 }
 
 template void WalkTriangle<1>(const WalkCorner&, const WalkCorner&, const WalkCorner&,
