@@ -18,7 +18,8 @@ const char kConvertUsage[] =
     "Loads IN (3DS, binary PLY, 3D Studio ASCII, LWO or MD2) as the workbench would, centred\n"
     "and scaled into the unit box, and writes OUT in the format of its extension: .3ds, .stl\n"
     "(binary), .ply (binary), .asc or .bin (chunk dump). Exits with 1 and a one-line reason\n"
-    "when IN cannot be used or OUT cannot be written.\n";
+    "when IN cannot be used or OUT cannot be written. A built-in object can stand in for IN:\n"
+    "@heart, @tetrahedron, @teapot, @teacup, @teaspoon, @box, @triangle, @pipe or @wall.\n";
 
 bool FormatOfName(const std::string& name, SaveFormat& format) {
   const size_t dot = name.rfind('.');

@@ -14,7 +14,9 @@ const char kInfoUsage[] =
     "usage: quarnel info FILE\n"
     "Loads FILE (3DS, binary PLY, 3D Studio ASCII, LWO or MD2) as the workbench would and\n"
     "prints one 'name: value' line each for kind, vertices, faces, edges, border edges and\n"
-    "chunks. Exits with 1 and a one-line reason when the file cannot be used.\n";
+    "chunks. Exits with 1 and a one-line reason when the file cannot be used.\n"
+    "A built-in object can stand in for FILE (kind 'built-in'): @heart, @tetrahedron,\n"
+    "@teapot, @teacup, @teaspoon, @box, @triangle, @pipe or @wall.\n";
 
 int32_t CountBorderEdges(const Mesh& mesh) {
   int32_t count = 0;
@@ -29,6 +31,12 @@ bool IsHelpArgument(const char* arg) {
 }
 
 bool LoadObjectFromPath(Workbench& wb, const char* command, const char* path) {
+  if (IsBuiltInObjectName(path)) {
+    if (BuildBuiltInObject(wb, path)) return true;
+    std::fprintf(stderr, "quarnel %s: %s: no such built-in object (there are %s)\n", command, path,
+                 BuiltInObjectNames());
+    return false;
+  }
   std::vector<uint8_t> image;
   if (!ReadWholeFile(path, image)) {
     std::fprintf(stderr, "quarnel %s: %s: cannot read the file\n", command, path);
@@ -57,7 +65,9 @@ int RunInfo(int argc, char** argv) {
   if (!LoadObjectFromPath(*wb, "info", argv[1])) return 1;
   const Mesh& mesh = wb->mesh;
   std::printf("kind: %s\nvertices: %d\nfaces: %d\nedges: %d\nborder edges: %d\nchunks: %d\n",
-              ObjectKindName(RecogniseObjectKind(*wb->objectImages.objectFileImage)),
+              wb->objectImages.objectFileImage
+                  ? ObjectKindName(RecogniseObjectKind(*wb->objectImages.objectFileImage))
+                  : "built-in",
               mesh.vertexCount, mesh.faceCount, mesh.edgeCount, CountBorderEdges(mesh),
               mesh.chunkCount);
   return 0;

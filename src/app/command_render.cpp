@@ -1,5 +1,6 @@
 // quarnel render FILE -o OUT.png [options]: draws frames of an object headlessly, as the
 // workbench would show them, and writes the last one as a PNG.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "app/commands.h"
 #include "render/png_out.h"
+#include "render/procedural_steps.h"
 #include "render/render_frame.h"
 #include "render/view_transform.h"
 #include "shell/layout.h"
@@ -23,12 +25,18 @@ constexpr const char* kUsage =
     "usage: quarnel render FILE -o OUT.png [--mode N] [--size WxH] [--angles Y,Z,X]\n"
     "                      [--zoom Z] [--frames K] [--blur]\n"
     "                      [--texture stripes|xor|mandelbrot|none] [--culling]\n"
+    "                      [--wav OUT.wav] [--mod OUT.mod]\n"
     "Draws FILE in display mode N (0-21, default 0) into a view of WxH pixels (default\n"
     "1520x1008) and writes the last of K frames (default 1) to OUT.png. The rotation advances\n"
-    "between frames as in the workbench. Prints 'ms per frame: X' on standard error.\n";
+    "between frames as in the workbench. Prints 'ms per frame: X' on standard error.\n"
+    "--wav and --mod write the sound of the last frame as \"process save\" does (16-bit mono\n"
+    "44100 Hz WAV; ProTracker module); with either of them -o may be left out.\n"
+    "A built-in object can stand in for FILE: @heart, @tetrahedron, @teapot, @teacup,\n"
+    "@teaspoon, @box, @triangle, @pipe or @wall.\n";
 
 struct RenderOptions {
   std::string input, output;
+  std::string wav, mod;  // sound of the last frame
   int mode = 0;
   int width = 1520, height = 1008;
   long angles[3] = {0, 0, 0};  // Y, Z, X
@@ -55,12 +63,16 @@ std::string ParseOptions(int argc, char** argv, RenderOptions& o) {
     const char* value = hasValue ? argv[i + 1] : "";
     long v = 0;
     if (arg == "-o" || arg == "--mode" || arg == "--size" || arg == "--angles" || arg == "--zoom" ||
-        arg == "--frames" || arg == "--texture") {
+        arg == "--frames" || arg == "--texture" || arg == "--wav" || arg == "--mod") {
       if (!hasValue) return "option " + arg + " needs a value";
       ++i;
     }
     if (arg == "-o") {
       o.output = value;
+    } else if (arg == "--wav") {
+      o.wav = value;
+    } else if (arg == "--mod") {
+      o.mod = value;
     } else if (arg == "--mode") {
       if (!ParseLong(value, 0, kDisplayModeCount - 1, v)) return "--mode must be 0 to 21";
       o.mode = int(v);
@@ -114,7 +126,7 @@ std::string ParseOptions(int argc, char** argv, RenderOptions& o) {
     }
   }
   if (o.input.empty()) return "no input file";
-  if (o.output.empty()) return "no output file (-o OUT.png)";
+  if (o.output.empty() && o.wav.empty() && o.mod.empty()) return "no output file (-o OUT.png)";
   return "";
 }
 
@@ -126,6 +138,8 @@ int Render(const RenderOptions& o) {
   layout.viewCentreX = o.width / 2;
   layout.viewCentreY = o.height / 2;
   AllocateViewBuffers(wb->view, layout);
+  std::copy(std::begin(layout.handleDefaults), std::end(layout.handleDefaults),
+            std::begin(layout.handlePositions));
   wb->viewState.zoom = o.zoom > 0 ? o.zoom : float(o.height / 2);
   wb->viewState.angleY = uint32_t(o.angles[0]);
   wb->viewState.angleZ = uint32_t(o.angles[1]);
@@ -154,8 +168,18 @@ int Render(const RenderOptions& o) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::fprintf(stderr, "ms per frame: %.3f\n", ms / double(o.frames));
 
-  if (!WritePng(o.output, wb->view.viewBuffer.data(), o.width, o.height)) {
+  if (!o.output.empty() && !WritePng(o.output, wb->view.viewBuffer.data(), o.width, o.height)) {
     std::fprintf(stderr, "quarnel render: cannot write %s\n", o.output.c_str());
+    return 1;
+  }
+  // The sound as "process save" makes it, with the square editor's handle 1 at rest.
+  const WavePicture picture = CurrentViewPicture(*wb);
+  if (!o.wav.empty() && !WriteWav(o.wav, picture, CurrentWaveTone(*wb))) {
+    std::fprintf(stderr, "quarnel render: cannot write %s\n", o.wav.c_str());
+    return 1;
+  }
+  if (!o.mod.empty() && !WriteMod(o.mod, picture, CurrentWaveTone(*wb))) {
+    std::fprintf(stderr, "quarnel render: cannot write %s\n", o.mod.c_str());
     return 1;
   }
   return 0;

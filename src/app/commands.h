@@ -14,3 +14,11 @@ struct Workbench;
 bool LoadObjectFromPath(Workbench& wb, const char* command, const char* path);
 // "--help" or "-h".
 bool IsHelpArgument(const char* arg);
+
+// The built-in objects that can stand in for FILE: "@heart", "@tetrahedron", "@teapot", ...
+// (BuiltInObjectNames lists them, space-separated). BuildBuiltInObject makes the named object
+// the workbench's current one, built as the menu builds it (a view of the default size is laid
+// out first where none is); false for an unknown name.
+const char* BuiltInObjectNames();
+bool IsBuiltInObjectName(const char* name);
+bool BuildBuiltInObject(Workbench& wb, const char* name);

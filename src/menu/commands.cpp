@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "menu/commands_procedural.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
@@ -61,24 +62,6 @@ void SetTransparentColour(Workbench& wb, const Snapshot&) {
 
 void SetDisplacementFactor(Workbench& wb, const Snapshot&) {
   wb.commandSettings.displacementDivisor = 3400u << (std::min<int>(wb.menu[ItemFactorDisplacement], 11) + 1);
-}
-
-void SelectBezierObject(Workbench& wb, const Snapshot&) {
-  ResetModes(wb, KeepBit(ItemSelectBezierObject) | KeepBit(ItemEditBezierObject), false);
-  wb.joinedPart = {};
-  if (wb.menu[ItemSelectBezierObject] == 0) {
-    wb.interaction.selectedElement = -1;
-    wb.interaction.pickedControlPoint = 0xFFFF;
-    ReplaceObject(wb);
-  }
-}
-
-void SplineObject(Workbench& wb, const Snapshot&) {
-  ResetModes(wb, KeepBit(ItemSplineObject), false);
-  if (wb.menu[ItemSplineObject] == 0) {
-    ReplaceObject(wb);
-    DrawMenu(wb, MenuDrawMode::Normal, true);
-  }
 }
 
 void ChoosePartToEdit(Workbench& wb, const Snapshot&) {
@@ -142,14 +125,18 @@ void SketchNewObject(Workbench& wb, const Snapshot&) {
   }
 }
 
-// "process save": the next letter names the file whatever its format; a failed or not yet
-// possible save (the sound formats) still uses up its letter.
+// "process save": the next letter names the file whatever its format; a failed save still
+// uses up its letter.
 void ProcessSave(Workbench& wb, const Snapshot&) {
   char name[16];
   const char letter = wb.commandSettings.saveLetter;
   wb.commandSettings.saveLetter = NextSaveLetter(letter);
   const int format = wb.menu[ItemSelectSaveFormat];
   if (!*SaveName(format, letter, name)) return;
+  if (SaveFormat(format) == SaveFormat::Wav || SaveFormat(format) == SaveFormat::Mod) {
+    SaveSound(wb, SaveFormat(format) == SaveFormat::Mod, name);
+    return;
+  }
   const Mesh& mesh = wb.mesh;
   // 3DS files take the positions the object is seen at; before the first frame there are
   // none yet and the model positions serve.
@@ -173,7 +160,6 @@ void SetCurrentObject(Workbench& wb, const Snapshot&) { ReplaceObject(wb); }
 void ObjectBackWhenOff(Workbench& wb, int item) {
   if (wb.menu[item] == 0) ReplaceObject(wb);
 }
-void ShatterEffect(Workbench& wb, const Snapshot&) { ObjectBackWhenOff(wb, ItemShatterEffect); }
 void Morph(Workbench& wb, const Snapshot&) { ObjectBackWhenOff(wb, ItemMorph); }
 
 void SpheresAnimation(Workbench& wb, const Snapshot&) {
@@ -219,14 +205,17 @@ constexpr std::array<MenuCommand, kMenuItemCount + 1> BuildCommandTable() {
   t[ItemSetCurrentObject] = SetCurrentObject;
   t[ItemOpenNew] = OpenNew;
   t[ItemOpenJoin] = OpenJoin;
-  t[ItemShatterEffect] = ShatterEffect;
+  t[ItemShatterEffect] = ShatterEffectCommand;
   t[ItemMorph] = Morph;
   t[ItemMakeSpheresAnimation] = SpheresAnimation;
   t[ItemEditMesh] = EditMesh;
   t[ItemSetTransparentColor] = SetTransparentColour;
   t[ItemFactorDisplacement] = SetDisplacementFactor;
-  t[ItemSelectBezierObject] = SelectBezierObject;
-  t[ItemSplineObject] = SplineObject;
+  t[ItemSelectBezierObject] = SelectBezierObjectCommand;
+  t[ItemSplineObject] = SplineObjectCommand;
+  t[ItemSplineSegmentsCount] = SplineSegmentsCountCommand;
+  t[ItemFactorTolerance] = FactorToleranceCommand;
+  t[ItemDrawWave] = DrawWaveCommand;
   t[ItemChoosePartToEdit] = ChoosePartToEdit;
   t[ItemMarkIntersectedEdges] = MarkIntersectedEdges;
   t[ItemChunkOrTriangle] = ChunkModes;

@@ -23,6 +23,7 @@ struct InteractionState {
   int32_t selectedElement = -1;
   int32_t currentParticle = -1;
   uint16_t pickedControlPoint = 2;  // 0xFFFF none
+  bool controlPointPicked = false;  // the press of the current drag picked a control point
   // Element drag: press and current view position, and the depth offset the wheel changes.
   int16_t editDragPress[2] = {0, 0};
   int16_t editDragCurrent[2] = {0, 0};

@@ -5,6 +5,7 @@
 #include "files/texture_image.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
+#include "render/procedural_steps.h"
 #include "shell/workbench.h"
 #include "surface/tex_coords.h"
 #if defined(__x86_64__) || defined(__i386__)
@@ -32,13 +33,55 @@ void LoadObjectFromImage(Workbench& wb, bool join) {
   LoadObject(wb, join ? 'm' : 'n', MenuLoadHooks(wb));
 }
 
+namespace {
+
+// The pipe or wall of the control list as `settings` see it.
+void BuildSplineFrom(Workbench& wb, const SplineSettings& settings) {
+  UpdateSplineEditor(wb.spline, settings);
+  // A drag rebuilds on every move: only texture coordinates, no progress texts.
+  MeshHooks hooks;
+  hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu);
+  BuildSplineObject(wb.mesh, wb.spline, settings, hooks);
+}
+
+bool SplineObjectShown(const Workbench& wb) {
+  constexpr uint8_t kSplinePipe = 2, kSplineWall = 3;
+  return wb.menu[ItemSplineObject] == kSplinePipe || wb.menu[ItemSplineObject] == kSplineWall;
+}
+
+}  // namespace
+
+void RebuildSplineObject(Workbench& wb) {
+  if (SplineObjectShown(wb)) BuildSplineFrom(wb, CurrentSplineSettings(wb));
+}
+
+void RebuildWave(Workbench& wb) {
+  wb.currentWave = BuildWavImage(CurrentViewPicture(wb), kWaveExponentPicture, CurrentWaveTone(wb));
+}
+
+void WriteBackDraggedPoint(Workbench& wb) {
+  const InteractionState& in = wb.interaction;
+  // Only a press that picked a control point moves one; a drag elsewhere (the panel, the view
+  // background) leaves the points alone.
+  if (wb.menu[ItemChooseDeformation] == 0 && wb.menu[ItemSelectBezierObject] != 0 &&
+      in.controlPointPicked)
+    WriteBackControlPoint(wb.bezier, in.pickedControlPoint, CurrentBezierView(wb), wb.viewState.zoom);
+}
+
+void WriteBackSplinePoint(Workbench& wb) {
+  SplineSettings settings = CurrentSplineSettings(wb);
+  WriteBackSplinePoint(wb.spline, settings.dragElement, settings, wb.viewState.zoom);
+  // The point now sits where it was dropped; the object follows without the drag.
+  settings.dragElement = -1;
+  if (SplineObjectShown(wb))
+    BuildSplineFrom(wb, settings);
+  else if (wb.mesh.vertexCount > 0)
+    TexCoordHook(wb.pictures, wb.menu)(wb.mesh);
+}
+
 // Parts of the program that are not built yet: their steps do nothing for now.
-void RebuildSplineObject(Workbench&) {}
 void DrawSquareEditorIfAny(Workbench&) {}
-void RebuildWave(Workbench&) {}
 void FinishSketch(Workbench&) {}
-void WriteBackDraggedPoint(Workbench&) {}
-void WriteBackSplinePoint(Workbench&) {}
 void WheelEdit(Workbench&, int, int, int) {}
 
 void LoadTextureFromImage(Workbench& wb) {

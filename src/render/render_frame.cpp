@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "render/face_jobs.h"
+#include "render/procedural_steps.h"
 #include "render/view_transform.h"
 #include "shapes/builtin_objects.h"
 #include "shell/job_runner.h"
+#include "surface/tex_coords.h"
 
 const DisplayModeEntry kDisplayModes[kDisplayModeCount] = {
     {0x40, "Spot light"},
@@ -99,14 +101,28 @@ void RenderFrame(Workbench& wb) {
   if (!bezier && !clearView) MotionBlurFade(view, wb.layout.viewWidth, wb.layout.viewHeight);
 
   Mesh& mesh = wb.mesh;
-  if (mesh.vertexCount <= 0 || !MeshDrawable(mesh)) {
+  if (!bezier && (mesh.vertexCount <= 0 || !MeshDrawable(mesh))) {
     if (clearView) std::fill_n(view, n, background);
     return;
   }
 
   BuildViewRotation(wb.viewState);
-  RotateNormals(mesh, wb.viewState);
-  TransformVertices(mesh, wb.viewState, menu[ItemSplineObject] != kOff);
+  // A Bezier object is tessellated anew for this view; the tea set and the box come back
+  // already on the screen, the triangle goes through the ordinary transform.
+  bool onScreen = false;
+  if (bezier) {
+    MeshHooks hooks;
+    hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu);
+    onScreen = TessellateBezierObject(wb.bezier, mesh, CurrentBezierView(wb), hooks);
+    if (mesh.vertexCount <= 0 || !MeshDrawable(mesh)) {
+      std::fill_n(view, n, 0u);
+      return;
+    }
+  }
+  if (!onScreen) {
+    RotateNormals(mesh, wb.viewState);
+    TransformVertices(mesh, wb.viewState, menu[ItemSplineObject] != kOff);
+  }
 
   std::fill_n(wb.view.shadowMask.data(), n / 8, uint8_t(0));
   if (menu[ItemDisplayShadow] == kOn) {
@@ -114,12 +130,16 @@ void RenderFrame(Workbench& wb) {
     clearView = false;
   }
 
-  PlaceOnScreen(mesh, wb.layout);
+  if (!onScreen) PlaceOnScreen(mesh, wb.layout);
   if (bezier) std::fill_n(view, n, 0u);
 
   // The moving bodies take their next step now; this frame draws the positions placed above.
   if (menu[ItemMakeSpheresAnimation] == kOn)
     StepSphereScene(wb.spheres, mesh);
+  if (menu[ItemShatterEffect] == kOn)
+    StepShatter(mesh, wb.animation, wb.viewState.zoom, float(wb.layout.viewCentreX),
+                float(wb.layout.viewCentreY));
+  if (menu[ItemMorph] == kOn) StepMorph(mesh, wb.animation);
 
   // Buffer fills and the per-vertex values of the face jobs, in two disjoint halves.
   SizeFrameVertices(wb);

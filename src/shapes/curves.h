@@ -30,6 +30,13 @@ struct SplineState {
   HermiteParameters hermite;
   // Unit axis of the "wall" sweep, from the square editor's handle 1 ((0, 0, 1) at rest).
   Vec3 wallAxis{0.0f, 0.0f, 1.0f};
+  // The spline objects' editor: segments (2, 4, 8 or 16), the used length of the control list
+  // (3 x segments + 4), this frame's screen copy of it and the number of polygon lines drawn
+  // over it (its markers are points 0 to that number).
+  int segments = 8;
+  int listLength = 28;
+  std::vector<Vec3> screenList = std::vector<Vec3>(kControlListSize);
+  int polygonLines = 0;
 };
 
 // The wall axis for handle 1 at (x1, y1) in editor pixels: unit (x1 - 200, y1 - 200, 1).

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "menu/status.h"
+#include "render/procedural_steps.h"
 #include "render/render_frame.h"
 #include "render/view_transform.h"
 #include "shell/main_loop.h"
@@ -17,6 +18,7 @@ void FrameStep(Workbench& wb) {
   if (wb.menu[ItemSplineObject] == kSplineEdit) {
     // The spline editor draws its own picture over a cleared view.
     std::fill_n(view.begin(), std::min(n, view.size()), 0u);
+    SplineEditorStep(wb);
   } else if (wb.menu[ItemDrawWave] == kWaveOn) {
     // The wave picture replaces the object; the rotation does not move meanwhile.
     std::fill_n(view.begin(), std::min(n, view.size()), 0u);

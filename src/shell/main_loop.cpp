@@ -1,5 +1,6 @@
 #include "shell/main_loop.h"
 
+#include "render/procedural_steps.h"
 #include "shell/window_proc.h"
 #include "shell/workbench.h"
 
@@ -10,6 +11,7 @@ bool ShouldSleep(const MenuStates& menu) {
 }
 
 bool MainLoopIteration(Workbench& wb) {
+  if (wb.menu[ItemSplineObject] != 0) SplineEditorStep(wb);
   FrameStep(wb);
   const Platform& platform = wb.shell.platform;
   if (ShouldSleep(wb.menu) && platform.sleep) platform.sleep(8);

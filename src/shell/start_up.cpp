@@ -11,6 +11,7 @@
 #include "shell/main_loop.h"
 #include "shell/memory.h"
 #include "shell/open_file.h"
+#include "shapes/spline_object.h"
 #include "shell/workbench.h"
 #include "surface/surface_commands.h"
 
@@ -40,6 +41,8 @@ int StartUp(Workbench& wb, const std::string& firstFile) {
 
   std::copy(std::begin(wb.layout.handleDefaults), std::end(wb.layout.handleDefaults),
             std::begin(wb.layout.handlePositions));
+  UnpackBezierTables(wb.bezier);
+  ApplySplineSegments(wb.spline, wb.menu[ItemSplineSegmentsCount]);
   wb.viewState.zoom = float(wb.layout.viewHeight / 2);
 
   // The first object: the named file or the picker's choice; a cancel or an unusable file

@@ -117,6 +117,7 @@ void HandleLeftDown(Workbench& wb, const WindowEvent& event) {
         in.currentParticle = p;
       } else {
         in.pickedControlPoint = uint16_t(p);
+        in.controlPointPicked = true;
       }
       if (menu[ItemChunkOrTriangle] != 0) {
         ChunkOperation(wb, p, menu[ItemChunkOrTriangle]);
@@ -229,6 +230,7 @@ void HandleLeftUp(Workbench& wb, const WindowEvent& event) {
   if (in.leftDragActive) {
     WriteBackDraggedPoint(wb);
     in.leftDragActive = false;
+    in.controlPointPicked = false;
     in.leftDragPress[0] = in.leftDragPress[1] = in.leftDragCurrent[0] = in.leftDragCurrent[1] = 0;
   }
   in.handleDrag = 0;

@@ -15,6 +15,8 @@
 #include "menu/menu_states.h"
 #include "mesh/mesh.h"
 #include "render/view_state.h"
+#include "shapes/animation.h"
+#include "shapes/bezier_objects.h"
 #include "shapes/builtin_objects.h"
 #include "shapes/curves.h"
 #include "shell/layout.h"
@@ -60,6 +62,10 @@ struct Workbench {
   JoinedPart joinedPart;
   SplineState spline;
   SphereScene spheres;
+  BezierState bezier;        // the tea set, box and triangle; unpacked at start-up
+  AnimationState animation;  // the frame counter of shatter and morph
+  // The wave of "draw wave" while it is on: a WAV image (header and 16-bit samples).
+  std::vector<uint8_t> currentWave;
 
   // The menu panel picture (row length layout.panelWidth, allocated by the menu layout) and the
   // status strip above the view.
