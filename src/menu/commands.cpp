@@ -104,6 +104,10 @@ void ZeroEditValues(Workbench& wb, const Snapshot&) {
   const uint8_t deformation = wb.menu[ItemChooseDeformation];
   if (deformation != 0) ResetModes(wb, KeepBit(ItemChooseDeformation), false);
   if (deformation == 3) wb.commandSettings.splineDeformation = true;
+  // The box's control points are the deformation lattice: back to their rest copy.
+  BezierState& bezier = wb.bezier;
+  if (bezier.points.size() >= size_t(kBezierPointCount) && bezier.latticeRest.size() == size_t(kLatticePointCount))
+    std::copy(bezier.latticeRest.begin(), bezier.latticeRest.end(), bezier.points.begin() + kLatticeFirstPoint);
   std::copy(std::begin(wb.layout.handleDefaults), std::end(wb.layout.handleDefaults),
             wb.layout.handlePositions);
   DrawStatistics(wb);

@@ -91,6 +91,15 @@ TEST(BezierCommands, SelectedObjectIsTessellatedByTheFrameAndEditedByADrag) {
   EXPECT_NEAR(edge.x, 0, 1.0f);
   EXPECT_NEAR(edge.y, wb->layout.viewHeight - 1, 1.0f);
 
+  // The box's points are the deformation lattice: "zero edit values" puts them back, and
+  // leaves the teapot's edits.
+  BezierControlPoints(wb->bezier)[0] = {0, 0, 0};
+  wb->bezier.points[kLatticeFirstPoint + 3] = {5, 5, 5};
+  wb->menuUi.selection = ItemZeroEditValues;
+  Dispatch(*wb);
+  EXPECT_EQ(Distance(BezierControlPoints(wb->bezier)[0], {0, 0, 0}), 0.0f);
+  EXPECT_EQ(Distance(wb->bezier.points[kLatticeFirstPoint + 3], wb->bezier.latticeRest[3]), 0.0f);
+
   // "off" gives the file object (the heart, with no file read) back.
   Choose(*wb, ItemSelectBezierObject, BezierOff);
   EXPECT_EQ(wb->bezier.object, BezierOff);
