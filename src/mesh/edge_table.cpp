@@ -25,7 +25,14 @@ struct EdgeWriter {
   }
 };
 
-inline void InsertionSort(int32_t* v, size_t n) {
+// Most buckets hold a handful of candidates, where insertion is quickest; a vertex with many
+// edges (the centre of a fan or cone, a face repeated many times) goes through the full sort so
+// no input makes the table quadratic.
+inline void SortSeconds(int32_t* v, size_t n) {
+  if (n > 16) {
+    std::sort(v, v + n);
+    return;
+  }
   for (size_t p = 1; p < n; ++p) {
     const int32_t k = v[p];
     size_t q = p;
@@ -73,7 +80,7 @@ void DenseChunk(const Face* faces, int32_t begin, int32_t end, int32_t lo, int32
   for (size_t b = 0; b < range; ++b) {
     const size_t stop = size_t(w.counts[b]);
     if (stop == start) continue;
-    InsertionSort(w.seconds.data() + start, stop - start);
+    SortSeconds(w.seconds.data() + start, stop - start);
     writer.Emit(lo + int32_t(b), w.seconds.data() + start, stop - start);
     start = stop;
   }

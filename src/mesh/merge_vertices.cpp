@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "mesh/mesh_ops.h"
 
@@ -30,13 +31,18 @@ IndexRange RangeFor(const Mesh& mesh, const MergeSettings& s, int32_t i) {
 }
 
 // A uniform grid over the area with cells at least as wide as the tolerance, holding the
-// vertices inside the area in ascending order. Every j that can match i lies in the cells that
-// cover [p - t, p + t] in x and y, widened by one cell against rounding.
+// vertices inside the area. Every j that can match i lies in the cells that cover [p - t, p + t]
+// in x and y, widened by one cell against rounding. Inside a cell the vertices are ordered by
+// the x of their normal, so a search looks only at the slice whose normal x can match: many
+// vertices on a few pixels (a dense model seen small, a seam of split normals) then cost a
+// binary search each instead of a walk through the whole cell, and a normal tolerance of 0
+// finds nothing at once.
 struct Grid {
   float x0 = 0, y0 = 0, cell = 1;
   int32_t columns = 0, rows = 0;
   std::vector<int32_t> first;     // columns * rows + 1
-  std::vector<int32_t> vertices;  // by cell, ascending inside each cell
+  std::vector<int32_t> vertices;  // by cell, ascending by normal x inside each cell
+  std::vector<float> normalX;     // the sort key of each entry of `vertices`
 
   int32_t Column(float x) const { return Index((x - x0) / cell, columns); }
   int32_t Row(float y) const { return Index((y - y0) / cell, rows); }
@@ -47,8 +53,12 @@ struct Grid {
   }
 };
 
-Grid BuildGrid(const std::vector<Vec3>& p, const std::vector<uint8_t>& excluded, int32_t count,
-               const float area[4], float t) {
+// The normal x a cell is ordered by; a normal that is not a number matches nothing and goes
+// last.
+float NormalKey(float x) { return x == x ? x : std::numeric_limits<float>::infinity(); }
+
+Grid BuildGrid(const std::vector<Vec3>& p, const std::vector<Vec3>& n,
+               const std::vector<uint8_t>& excluded, int32_t count, const float area[4], float t) {
   Grid g;
   g.x0 = area[0];
   g.y0 = area[1];
@@ -66,6 +76,12 @@ Grid BuildGrid(const std::vector<Vec3>& p, const std::vector<uint8_t>& excluded,
   for (int32_t v = 0; v < count; ++v)
     if (!excluded[size_t(v)])
       g.vertices[size_t(next[size_t(g.Row(p[size_t(v)].y) * g.columns + g.Column(p[size_t(v)].x))]++)] = v;
+  auto byNormal = [&](int32_t a, int32_t b) { return NormalKey(n[size_t(a)].x) < NormalKey(n[size_t(b)].x); };
+  for (size_t c = 0; c + 1 < g.first.size(); ++c)
+    if (g.first[c + 1] - g.first[c] > 1)
+      std::sort(g.vertices.begin() + g.first[c], g.vertices.begin() + g.first[c + 1], byNormal);
+  g.normalX.resize(g.vertices.size());
+  for (size_t k = 0; k < g.vertices.size(); ++k) g.normalX[k] = NormalKey(n[size_t(g.vertices[k])].x);
   return g;
 }
 
@@ -106,7 +122,7 @@ void mergeVertices(Mesh& mesh, const MergeSettings& s, const MeshHooks& hooks) {
     const Vec3 q = p[size_t(v)];
     if (!(q.x >= area[0] && q.x < area[2] && q.y >= area[1] && q.y < area[3])) excluded[size_t(v)] = 1;
   }
-  const Grid grid = BuildGrid(p, excluded, count, area, t);
+  const Grid grid = BuildGrid(p, n, excluded, count, area, t);
 
   for (int32_t i = 0; i < count; ++i) {
     if (excluded[size_t(i)]) continue;
@@ -120,7 +136,13 @@ void mergeVertices(Mesh& mesh, const MergeSettings& s, const MeshHooks& hooks) {
     for (int32_t r = std::max(r0, 0); r <= std::min(r1, grid.rows - 1); ++r)
       for (int32_t c = std::max(c0, 0); c <= std::min(c1, grid.columns - 1); ++c) {
         const size_t cell = size_t(r) * size_t(grid.columns) + size_t(c);
-        for (int32_t k = grid.first[cell]; k < grid.first[cell + 1]; ++k) {
+        // Only normals with ni.x - tol < nj.x <= ni.x + tol can match.
+        const float* keys = grid.normalX.data();
+        const int32_t begin = int32_t(std::upper_bound(keys + grid.first[cell], keys + grid.first[cell + 1],
+                                                       ni.x - tol.x) - keys);
+        const int32_t end = int32_t(std::upper_bound(keys + begin, keys + grid.first[cell + 1],
+                                                     ni.x + tol.x) - keys);
+        for (int32_t k = begin; k < end; ++k) {
           const int32_t j = grid.vertices[size_t(k)];
           if (j == i || excluded[size_t(j)] || j < range.lo || j >= range.hi) continue;
           const Vec3 pj = p[size_t(j)], nj = n[size_t(j)];

@@ -1,5 +1,6 @@
 #include "mesh/sort.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -32,18 +33,36 @@ void PreShuffle(T* data, T* scratch, int n, const int (&order)[4]) {
   }
 }
 
+// Heap sort of positions lo..hi by key: the way out for ranges the quicksort below splits badly.
+template <class T>
+void HeapSortRange(T* a, int lo, int hi) {
+  std::make_heap(a + lo, a + hi + 1, [](const T& x, const T& y) { return KeyOf(x) < KeyOf(y); });
+  std::sort_heap(a + lo, a + hi + 1, [](const T& x, const T& y) { return KeyOf(x) < KeyOf(y); });
+}
+
 // Quicksort of positions lo..hi with the pivot value (key[lo] + key[hi]) / 2 rounded down.
 // Ranges of fewer than six elements are left for the insertion pass. The order in which the
 // two sub-ranges are processed cannot change the result (they are disjoint), so the larger one
 // waits on an explicit stack and the loop carries on with the smaller one: the stack never
 // holds more than log2(n) ranges.
+//
+// The mean-of-ends pivot can be led to split off one element at a time (the smallest element
+// at the end of each range, the next smallest at its start), which would take quadratic time.
+// A range nested deeper than any ordinary input reaches is heap-sorted instead, so no input
+// costs more than n log n; every other range keeps the order these steps give.
 template <class T>
 void QuickPass(T* a, int lo, int hi) {
-  struct Range { int lo, hi; };
+  struct Range { int lo, hi, depth; };
   Range stack[64];
+  int used = 0;
+  int levels = 0;
+  for (int m = hi - lo + 1; m > 1; m >>= 1) ++levels;
+  const int maxDepth = 4 * levels + 16;
   int depth = 0;
   for (;;) {
-    if (hi - lo >= 5) {
+    if (hi - lo >= 5 && depth > maxDepth) {
+      HeapSortRange(a, lo, hi);
+    } else if (hi - lo >= 5) {
       const int32_t pivot = int32_t((int64_t(KeyOf(a[lo])) + int64_t(KeyOf(a[hi]))) >> 1);
       int i = lo, j = hi;
       while (i <= j) {
@@ -56,12 +75,13 @@ void QuickPass(T* a, int lo, int hi) {
         }
       }
       const bool left = lo < j, right = i < hi;
+      ++depth;
       if (left && right) {
         if (j - lo > hi - i) {
-          stack[depth++] = {lo, j};
+          stack[used++] = {lo, j, depth};
           lo = i;
         } else {
-          stack[depth++] = {i, hi};
+          stack[used++] = {i, hi, depth};
           hi = j;
         }
         continue;
@@ -69,10 +89,11 @@ void QuickPass(T* a, int lo, int hi) {
       if (left) { hi = j; continue; }
       if (right) { lo = i; continue; }
     }
-    if (depth == 0) return;
-    --depth;
-    lo = stack[depth].lo;
-    hi = stack[depth].hi;
+    if (used == 0) return;
+    --used;
+    lo = stack[used].lo;
+    hi = stack[used].hi;
+    depth = stack[used].depth;
   }
 }
 

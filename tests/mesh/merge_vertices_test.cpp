@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "mesh/mesh_ops.h"
@@ -169,6 +170,35 @@ TEST(MergeVertices, SameResultAsComparingEveryPair) {
       ASSERT_TRUE(SameFace(a.faces[size_t(f)], b.faces[size_t(f)].a, b.faces[size_t(f)].b,
                            b.faces[size_t(f)].c))
           << round << " face " << f;
+  }
+}
+
+TEST(MergeVertices, NormalsDifferingInXMatchAsComparingEveryPair) {
+  // Crowded positions whose normals differ in x, around the tolerance and beyond, with one
+  // normal that is not a number.
+  uint32_t seed = 77;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % range;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float xs[6] = {-0.2f, 0, 0.000004f, 0.000009f, 0.3f, nan};
+  for (float tol : {0.0f, 5e-6f, 0.25f}) {
+    std::vector<Vec3> view, nrm;
+    for (int v = 0; v < 300; ++v) {
+      view.push_back({float(next(8)), float(next(8)), 0});
+      nrm.push_back({xs[next(6)], 0, 1});
+    }
+    const MergeSettings s = Settings(2, tol, false);
+    Mesh a = Strip(view, nrm), b = a;
+    mergeVertices(a, s);
+    ReferenceMerge(b, s);
+    ASSERT_EQ(a.vertexCount, b.vertexCount) << tol;
+    if (tol > 0) EXPECT_LT(a.vertexCount, 300) << tol;
+    for (int f = 0; f < a.faceCount; ++f)
+      ASSERT_TRUE(SameFace(a.faces[size_t(f)], b.faces[size_t(f)].a, b.faces[size_t(f)].b,
+                           b.faces[size_t(f)].c))
+          << tol << " face " << f;
   }
 }
 

@@ -23,19 +23,25 @@ void ReferenceQuick(std::vector<SortRecord>& a, int lo, int hi) {
   if (i < hi) ReferenceQuick(a, i, hi);
 }
 
+// The interleaving rounds that come before the quicksort of more than 100 records.
+std::vector<SortRecord> Shuffled(std::vector<SortRecord> a) {
+  const int n = int(a.size());
+  if (n <= 100) return a;
+  for (int round = 0; round < 6; ++round) {
+    const int q = n / 4;
+    std::vector<SortRecord> out;
+    for (int k = 0; k < q; ++k)
+      for (int quarter = 0; quarter < 4; ++quarter) out.push_back(a[size_t(quarter * q + k)]);
+    for (int k = 4 * q; k < n; ++k) out.push_back(a[size_t(k)]);
+    a = out;
+  }
+  return a;
+}
+
 std::vector<SortRecord> ReferenceSort(std::vector<SortRecord> a) {
   const int n = int(a.size());
   if (n <= 1) return a;
-  if (n > 100) {
-    for (int round = 0; round < 6; ++round) {
-      const int q = n / 4;
-      std::vector<SortRecord> out;
-      for (int k = 0; k < q; ++k)
-        for (int quarter = 0; quarter < 4; ++quarter) out.push_back(a[size_t(quarter * q + k)]);
-      for (int k = 4 * q; k < n; ++k) out.push_back(a[size_t(k)]);
-      a = out;
-    }
-  }
+  a = Shuffled(a);
   ReferenceQuick(a, 1, n - 1);
   for (int p = 1; p < n; ++p)
     for (int q = p; q > 0 && a[size_t(q - 1)].key > a[size_t(q)].key; --q)
@@ -99,6 +105,25 @@ TEST(SortRecords, PatternedInputStaysCorrect) {
     EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), [](auto& x, auto& y) { return x.key < y.key; }));
     EXPECT_EQ(Payloads(got), Payloads(ReferenceSort(*input)));
   }
+}
+
+// Keys that reach the quicksort as 0, 2, 3, ..., n - 1, 1: every partition only moves the
+// smallest key from the end to the start, so the plain steps would take n^2 / 2 moves. The
+// range is heap-sorted once it is nested that deep, and the result is still a correct sort.
+TEST(SortRecords, InputThatSplitsOneByOneIsSortedInFull) {
+  const int n = 3000;
+  std::vector<SortRecord> identity;
+  for (int i = 0; i < n; ++i) identity.push_back({0, i});
+  const std::vector<SortRecord> position = Shuffled(identity);  // position[k]: where k comes from
+  std::vector<SortRecord> input(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const int32_t key = k == 0 ? 0 : k == n - 1 ? 1 : k + 1;
+    input[size_t(position[size_t(k)].value)] = {key, k};
+  }
+  ASSERT_EQ(Shuffled(input)[size_t(n - 1)].key, 1);
+  const auto got = Sorted(input);
+  for (int i = 0; i < n; ++i) ASSERT_EQ(got[size_t(i)].key, i) << i;
+  EXPECT_EQ(got[1].value, n - 1);
 }
 
 TEST(SortIntegers, SortsAscending) {

@@ -50,6 +50,35 @@ TEST(EdgeTable, UniqueEdgesAndBorderBits) {
   }
 }
 
+TEST(EdgeTable, VertexWithManyEdgesOutOfOrder) {
+  // A fan of 40 faces around vertex 0 listed last face first, then each face once more with the
+  // other winding: vertex 0 has far more candidates than a short run, in falling order.
+  const int n = 40;
+  Mesh m;
+  m.vertexCount = n + 2;
+  m.faceCount = 2 * n;
+  allocateMesh(m, kTagAlla);
+  for (int i = 0; i <= n; ++i) m.vertices[size_t(i + 1)] = {float(i), 1.0f + float(i % 3), 0};
+  for (int i = 0; i < n; ++i) {
+    const int rim = n - i;
+    m.faces[size_t(i)] = {0, rim, rim + 1};
+    m.faces[size_t(n + i)] = {rim + 1, rim, 0};
+  }
+  recomputeMesh(m, kTagFirs);
+  // Spokes 0-1 .. 0-(n+1) first, then the rim edges i-(i+1); every edge is doubled, so none is
+  // a border edge.
+  ASSERT_EQ(m.edgeCount, 2 * n + 1);
+  for (int i = 0; i <= n; ++i) {
+    EXPECT_TRUE(m.edges[size_t(i)].a == 0 && m.edges[size_t(i)].b == i + 1) << i;
+    EXPECT_FALSE(TestBit(m.borderEdgeBits, size_t(i))) << i;
+  }
+  for (int i = 1; i <= n; ++i) {
+    const Edge e = m.edges[size_t(n + i)];
+    EXPECT_TRUE(e.a == i && e.b == i + 1) << i;
+    EXPECT_FALSE(TestBit(m.borderEdgeBits, size_t(n + i))) << i;
+  }
+}
+
 TEST(EdgeTable, LargeOpenGridCountsAndShrinks) {
   // An n x n grid of quads: (n+1)^2 vertices, 2n^2 faces, 3n^2 + 2n edges, 4n on the border.
   const int n = 150;
