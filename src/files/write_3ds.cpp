@@ -60,11 +60,27 @@ std::vector<uint8_t> Build3DSImage(const Mesh& mesh, std::span<const Vec3> posit
   const size_t main = w.Begin(0x4D4D);
   const size_t editor = w.Begin(0x3D3D);
 
-  // Faces go into the current object in order; a new object starts at each chunk boundary and
-  // whenever the next face would take the object past 16-bit counts. In the single-object case
-  // neither happens.
-  const bool single = vertexCount <= kLimit && faceCount <= kLimit;
-  const bool byChunk = !single && mesh.chunkCount > 1 && mesh.chunkOfFace.size() >= size_t(faceCount);
+  // When both counts fit 16 bits the mesh is one object: its vertices in index order and its
+  // faces with their own indices, so the numbering survives a round trip as it does in PLY and
+  // ASC. An empty mesh still gets its (empty) object, mesh, vertex list and face list.
+  if (vertexCount <= kLimit && faceCount <= kLimit) {
+    std::vector<int32_t> all(static_cast<size_t>(vertexCount));
+    for (int32_t v = 0; v < vertexCount; ++v) all[size_t(v)] = v;
+    std::vector<Face> faces;
+    faces.reserve(size_t(faceCount));
+    for (int32_t f = 0; f < faceCount; ++f)
+      if (faceInRange(mesh.faces[size_t(f)], vertexCount)) faces.push_back(mesh.faces[size_t(f)]);
+    WriteObject(w, source, all, faces);
+    w.End(editor);
+    w.End(main);
+    return std::move(w.bytes);
+  }
+
+  // Larger meshes: faces go into the current object in order; a new object starts at each chunk
+  // boundary and whenever the next face would take the object past 16-bit counts. Each object
+  // lists the vertices its faces use, in the order of first use. The whole mesh is written,
+  // however many objects that takes.
+  const bool byChunk = mesh.chunkCount > 1 && mesh.chunkOfFace.size() >= size_t(faceCount);
   std::vector<int32_t> localIndex(size_t(vertexCount), -1), objectVertices;
   std::vector<Face> objectFaces;
   auto flush = [&] {

@@ -12,11 +12,11 @@
 // The values of "select save format" (item 10), in menu order. Wav and Mod are sound files.
 enum class SaveFormat : uint8_t { ThreeDS = 0, STL, PLY, ASC, Chunks, Wav, Mod };
 
-// 3DS: one named object when both counts fit 16 bits, otherwise one object per chunk, split
-// further where a chunk holds more than 65535 vertices or faces. Each object carries the
-// vertices its faces use, taken from `positions` (the view positions when saving from the
-// workbench; the model vertices when `positions` does not cover every vertex); face indices
-// are local to their object.
+// 3DS: one named object holding every vertex in index order and the faces with their own
+// indices when both counts fit 16 bits; otherwise one object per chunk, split further where a
+// chunk holds more than 65535 vertices or faces, each carrying the vertices its faces use with
+// face indices local to their object. Positions come from `positions` (the view positions when
+// saving from the workbench; the model vertices when `positions` does not cover every vertex).
 std::vector<uint8_t> Build3DSImage(const Mesh& mesh, std::span<const Vec3> positions);
 // Binary STL: "vqx " header, face count, then per face the face normal and the three corners
 // moved by +3 on every axis so all coordinates are positive.

@@ -106,6 +106,38 @@ TEST(Writers, ThreeDSTakesTheViewPositionsWhenTheyCoverTheVertices) {
   EXPECT_EQ(model.vertices[size_t(model.faces[0].a)].x, mesh.vertices[size_t(mesh.faces[0].a)].x);
 }
 
+TEST(Writers, SingleObject3DSKeepsTheVertexNumbering) {
+  // Faces that meet their vertices out of index order: a first-use renumbering would show.
+  Mesh mesh;
+  mesh.vertexCount = 5;
+  mesh.faceCount = 2;
+  allocateMesh(mesh, kTagAlla);
+  for (int32_t v = 0; v < 5; ++v) mesh.vertices[size_t(v)] = {float(v), float(v * v), 0.5f};
+  mesh.faces[0] = {3, 1, 0};
+  mesh.faces[1] = {0, 4, 3};
+  const ReadBack r = Reread(Build3DSImage(mesh, mesh.vertices));
+  ASSERT_EQ(r.counts.vertexCount, 5);
+  ASSERT_EQ(r.counts.faceCount, 2);
+  for (int32_t v = 0; v < 5; ++v) EXPECT_EQ(r.vertices[size_t(v)].y, float(v * v)) << v;
+  for (int32_t f = 0; f < 2; ++f) {
+    EXPECT_EQ(r.faces[size_t(f)].a, mesh.faces[size_t(f)].a);
+    EXPECT_EQ(r.faces[size_t(f)].b, mesh.faces[size_t(f)].b);
+    EXPECT_EQ(r.faces[size_t(f)].c, mesh.faces[size_t(f)].c);
+  }
+}
+
+TEST(Writers, EmptyMeshWritesAnEmptyObject) {
+  const Mesh empty;
+  const std::vector<uint8_t> image = Build3DSImage(empty, {});
+  // main, editor, object with an empty name, mesh, vertex list and face list with zero counts.
+  ASSERT_EQ(image.size(), 41u);
+  const std::pair<size_t, uint16_t> chunks[] = {{0, 0x4D4D}, {6, 0x3D3D}, {12, 0x4000},
+                                                {19, 0x4100}, {25, 0x4110}, {33, 0x4120}};
+  for (auto [at, id] : chunks) EXPECT_EQ(image[at] | image[at + 1] << 8, id) << at;
+  EXPECT_EQ(image[31] | image[32] << 8, 0);
+  EXPECT_EQ(image[39] | image[40] << 8, 0);
+}
+
 TEST(Writers, Large3DSObjectsAreWrittenChunkByChunk) {
   // 70000 faces in three chunks: more than 16-bit counts allow in one object.
   const Mesh mesh = Fans(3, 23334);
