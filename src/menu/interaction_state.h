@@ -32,4 +32,7 @@ struct InteractionState {
   // Bits per view pixel painted by a sketch; present only while a command needs it.
   bool hasSelectionMask = false;
   std::vector<uint8_t> selectionMask;
+  // The vertices of the two sketched areas, each a count followed by vertex indices (ended
+  // early by -1); an empty list or a count of -1: no such area.
+  std::vector<int32_t> sketchedAreas[2];
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/face_jobs.h"
+#include "render/frame_overlays.h"
 #include "render/procedural_steps.h"
 #include "render/view_transform.h"
 #include "shapes/builtin_objects.h"
@@ -103,6 +104,7 @@ void RenderFrame(Workbench& wb) {
   Mesh& mesh = wb.mesh;
   if (!bezier && (mesh.vertexCount <= 0 || !MeshDrawable(mesh))) {
     if (clearView) std::fill_n(view, n, background);
+    DrawViewOverlays(wb, menu);
     return;
   }
 
@@ -116,6 +118,7 @@ void RenderFrame(Workbench& wb) {
     onScreen = TessellateBezierObject(wb.bezier, mesh, CurrentBezierView(wb), hooks);
     if (mesh.vertexCount <= 0 || !MeshDrawable(mesh)) {
       std::fill_n(view, n, 0u);
+      DrawViewOverlays(wb, menu);
       return;
     }
   }
@@ -169,4 +172,8 @@ void RenderFrame(Workbench& wb) {
       RunJob([&wb](uint32_t part) { SurfaceFaceJob(wb, part); }, 4, 0);
       break;
   }
+
+  DrawFrameNormals(wb, menu);
+  DrawMeshOverlays(wb, menu);
+  DrawViewOverlays(wb, menu);
 }

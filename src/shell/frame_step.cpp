@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "menu/status.h"
+#include "render/frame_overlays.h"
 #include "render/procedural_steps.h"
 #include "render/render_frame.h"
 #include "render/view_transform.h"
@@ -19,9 +20,11 @@ void FrameStep(Workbench& wb) {
     // The spline editor draws its own picture over a cleared view.
     std::fill_n(view.begin(), std::min(n, view.size()), 0u);
     SplineEditorStep(wb);
+    DrawSplineEditorPicture(wb);
   } else if (wb.menu[ItemDrawWave] == kWaveOn) {
     // The wave picture replaces the object; the rotation does not move meanwhile.
     std::fill_n(view.begin(), std::min(n, view.size()), 0u);
+    DrawWavePicture(wb);
     ShowDisplayModeText(wb);
     Present(wb);
     return;
@@ -29,6 +32,7 @@ void FrameStep(Workbench& wb) {
     RenderFrame(wb);
     DrawStatistics(wb);
   }
+  if (wb.menu[ItemEditMesh] != 0) DrawFrameEditMarkers(wb);
   AdvanceViewAngles(wb.viewState, wb.menu);
   // The mode name replaces any progress text of the last command; one repaint shows both the
   // new frame and the name.

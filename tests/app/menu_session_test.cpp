@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -26,9 +27,13 @@ namespace {
 
 // What the user does next; positions are looked up in the live menu when the action is due.
 struct Action {
-  enum Kind { Wait, Key, ClickItem, ClickValue, WheelOverPanel, ClickAt, RightDragBy, ScrollTo, Drop } kind;
+  enum Kind { Wait, Key, ClickItem, ClickValue, WheelOverPanel, ClickAt, RightDragBy, ScrollTo, Drop,
+              ClickPickable } kind;
   int a = 0, b = 0;
   std::string path = {};
+  // ClickPickable: clicks the first view pixel the last frame left a pick value in, after
+  // telling `picked` which value that is.
+  std::function<void(int32_t)> picked = {};
 };
 
 // Feeds the actions to the program as window events, between the events of the real window.
@@ -112,6 +117,16 @@ class Driver {
         e.type = EventType::DropFile;
         e.path = action.path;
         pending_.push_back(e);
+        break;
+      }
+      case Action::ClickPickable: {
+        const size_t n = size_t(wb_.layout.viewWidth) * size_t(wb_.layout.viewHeight);
+        const std::vector<int32_t>& pick = wb_.view.pickBuffer;
+        const auto at = std::find_if(pick.begin(), pick.begin() + ptrdiff_t(n), [](int32_t p) { return p >= 0; });
+        if (at == pick.begin() + ptrdiff_t(n)) break;  // nothing to pick: no click
+        const size_t i = size_t(at - pick.begin());
+        if (action.picked) action.picked(*at);
+        Click(int(i % size_t(wb_.layout.viewWidth)), int(i / size_t(wb_.layout.viewWidth)) + kViewTop);
         break;
       }
       case Action::RightDragBy:
@@ -260,6 +275,42 @@ TEST(MenuSession, EveryDisplayModeCanBeChosenWithSpace) {
   int ink = 0;
   for (uint32_t p : shown) ink += p != 0;
   EXPECT_GT(ink, 50);
+}
+
+// "show chunks" marks every face with its chunk's colour and number; with "delete chunk" chosen,
+// a click on a marker deletes that chunk and shows its number as the current particle.
+TEST(MenuSession, ClickOnAChunkMarkerRunsTheChunkOperationOnThatChunk) {
+  auto wb = std::make_unique<Workbench>();
+  int32_t chunk = -1, facesBefore = 0, chunksBefore = 0, facesOfChunk = 0;
+  Action click{Action::ClickPickable};
+  click.picked = [&](int32_t picked) {
+    chunk = picked;
+    const Mesh& m = wb->mesh;
+    facesBefore = m.faceCount;
+    chunksBefore = m.chunkCount;
+    facesOfChunk = int32_t(std::count(m.chunkOfFace.begin(), m.chunkOfFace.begin() + m.faceCount, picked));
+  };
+  const std::vector<Action> actions = {
+      {Action::Wait, 1},
+      {Action::ClickItem, ItemSetCurrentObject}, {Action::ClickValue, 0},  // the cube's 5 chunks
+      {Action::ScrollTo, ItemShowChunks}, {Action::ClickItem, ItemShowChunks}, {Action::ClickValue, 1},
+      {Action::ClickItem, ItemChunkOrTriangle}, {Action::ClickValue, 4},  // "delete chunk"
+      {Action::Wait, 2},
+      click,
+      {Action::Wait, 2},
+  };
+  ASSERT_EQ(RunSession(*wb, actions, kCube), 0);
+  ASSERT_GE(chunk, 0);
+  EXPECT_EQ(chunksBefore, 5);
+  EXPECT_GT(facesOfChunk, 0);
+  EXPECT_EQ(wb->mesh.faceCount, facesBefore - facesOfChunk);
+  EXPECT_EQ(wb->mesh.chunkCount, chunksBefore - 1);
+  EXPECT_EQ(wb->interaction.currentParticle, chunk);
+  EXPECT_EQ(wb->menu[ItemShowChunks], 1);
+  // The last frame marked the four chunks left, numbered 0 to 3.
+  const size_t n = size_t(wb->layout.viewWidth) * size_t(wb->layout.viewHeight);
+  const std::vector<int32_t> pick(wb->view.pickBuffer.begin(), wb->view.pickBuffer.begin() + ptrdiff_t(n));
+  EXPECT_EQ(*std::max_element(pick.begin(), pick.end()), 3);
 }
 
 // Clicks, keys and drags all over the window in a reproducible random order: whatever the
