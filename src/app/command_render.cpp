@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
+#include "render/frame_overlays.h"
 #include "render/png_out.h"
 #include "render/procedural_steps.h"
 #include "render/render_frame.h"
@@ -26,11 +28,19 @@ constexpr const char* kUsage =
     "                      [--zoom Z] [--frames K] [--blur]\n"
     "                      [--texture stripes|xor|mandelbrot|none] [--culling]\n"
     "                      [--wav OUT.wav] [--mod OUT.mod]\n"
+    "                      [--normals triangles|vertices] [--edges border] [--chunks]\n"
+    "                      [--edit vertex|face|edge] [--control-net] [--pick X,Y]\n"
     "Draws FILE in display mode N (0-21, default 0) into a view of WxH pixels (default\n"
     "1520x1008) and writes the last of K frames (default 1) to OUT.png. The rotation advances\n"
     "between frames as in the workbench. Prints 'ms per frame: X' on standard error.\n"
     "--wav and --mod write the sound of the last frame as \"process save\" does (16-bit mono\n"
     "44100 Hz WAV; ProTracker module); with either of them -o may be left out.\n"
+    "Overlays as the menu switches them on: --normals (\"draw normal vectors\"), --edges\n"
+    "border (\"draw valence edges\"), --chunks (\"show chunks\": a marker per face in its\n"
+    "chunk's colour), --edit (the \"edit mesh\" markers; the object then stands still),\n"
+    "--control-net (\"edit Bezier object\": the nets and control points of a Bezier object).\n"
+    "--pick X,Y prints 'pick: N', what a click at view pixel X,Y would pick in the last\n"
+    "frame (a vertex, face, edge, chunk or control point number; -1 for nothing).\n"
     "A built-in object can stand in for FILE: @heart, @tetrahedron, @teapot, @teacup,\n"
     "@teaspoon, @box, @triangle, @pipe or @wall.\n";
 
@@ -45,7 +55,21 @@ struct RenderOptions {
   bool blur = false;
   int texture = 0;             // "texture content": stripes, xor, Mandelbrot, none
   bool culling = false;
+  // Overlays, as menu states: "draw normal vectors", "draw valence edges", "show chunks",
+  // "edit mesh", "edit Bezier object".
+  uint8_t normals = 0, borderEdges = 0, chunks = 0, edit = 0, controlNet = 0;
+  int pickX = -1, pickY = -1;  // view pixel whose pick value is printed; -1: none
 };
+
+// The index of `value` in `names`, or -1.
+int IndexOf(const std::string& value, std::initializer_list<const char*> names) {
+  int i = 0;
+  for (const char* name : names) {
+    if (value == name) return i;
+    ++i;
+  }
+  return -1;
+}
 
 bool ParseLong(const char* text, long lo, long hi, long& out) {
   char* end = nullptr;
@@ -63,7 +87,8 @@ std::string ParseOptions(int argc, char** argv, RenderOptions& o) {
     const char* value = hasValue ? argv[i + 1] : "";
     long v = 0;
     if (arg == "-o" || arg == "--mode" || arg == "--size" || arg == "--angles" || arg == "--zoom" ||
-        arg == "--frames" || arg == "--texture" || arg == "--wav" || arg == "--mod") {
+        arg == "--frames" || arg == "--texture" || arg == "--wav" || arg == "--mod" ||
+        arg == "--normals" || arg == "--edges" || arg == "--edit" || arg == "--pick") {
       if (!hasValue) return "option " + arg + " needs a value";
       ++i;
     }
@@ -113,6 +138,29 @@ std::string ParseOptions(int argc, char** argv, RenderOptions& o) {
       else if (t == "mandelbrot") o.texture = 2;
       else if (t == "none") o.texture = 3;
       else return "--texture must be stripes, xor, mandelbrot or none";
+    } else if (arg == "--normals") {
+      const int k = IndexOf(value, {"triangles", "vertices"});
+      if (k < 0) return "--normals must be triangles or vertices";
+      o.normals = uint8_t(k + 1);
+    } else if (arg == "--edges") {
+      if (IndexOf(value, {"border"}) < 0) return "--edges must be border";
+      o.borderEdges = 1;
+    } else if (arg == "--edit") {
+      const int k = IndexOf(value, {"vertex", "face", "edge"});
+      if (k < 0) return "--edit must be vertex, face or edge";
+      o.edit = uint8_t(k + 1);
+    } else if (arg == "--pick") {
+      long x = 0, y = 0;
+      const char* comma = std::strchr(value, ',');
+      if (!comma || !ParseLong(std::string(value, comma).c_str(), 0, 16383, x) ||
+          !ParseLong(comma + 1, 0, 16383, y))
+        return "--pick must be X,Y";
+      o.pickX = int(x);
+      o.pickY = int(y);
+    } else if (arg == "--chunks") {
+      o.chunks = 1;
+    } else if (arg == "--control-net") {
+      o.controlNet = 1;
     } else if (arg == "--blur") {
       o.blur = true;
     } else if (arg == "--culling") {
@@ -126,6 +174,7 @@ std::string ParseOptions(int argc, char** argv, RenderOptions& o) {
     }
   }
   if (o.input.empty()) return "no input file";
+  if (o.pickX >= o.width || o.pickY >= o.height) return "--pick must lie inside the view";
   if (o.output.empty() && o.wav.empty() && o.mod.empty()) return "no output file (-o OUT.png)";
   return "";
 }
@@ -148,6 +197,11 @@ int Render(const RenderOptions& o) {
   menu[ItemDisplayingModel] = uint8_t(o.mode);
   menu[ItemMotionBlur] = o.blur ? 0 : 1;
   menu[ItemBackfaceCulling] = o.culling ? 0 : 1;
+  menu[ItemDrawNormalVectors] = o.normals;
+  menu[ItemDrawValenceEdges] = o.borderEdges;
+  menu[ItemShowChunks] = o.chunks;
+  menu[ItemEditMesh] = o.edit;
+  menu[ItemEditBezierObject] = o.controlNet;
 
   SetUpLightsAndPictures(*wb);
   if (o.texture != 0) {
@@ -160,13 +214,19 @@ int Render(const RenderOptions& o) {
 
   const auto start = std::chrono::steady_clock::now();
   for (long k = 0; k < o.frames; ++k) {
-    // As the main loop: draw, then advance the rotation; the last frame drawn is written.
+    // As the main loop: nothing to pick, the spline editor's step, the frame and the "edit
+    // mesh" markers, then the rotation advances; the last frame drawn is written.
+    ClearPickBuffer(ViewOverlayTarget(*wb));
+    if (menu[ItemSplineObject] != 0) SplineEditorStep(*wb);
     RenderFrame(*wb);
+    if (menu[ItemEditMesh] != 0) DrawFrameEditMarkers(*wb);
     if (k + 1 < o.frames) AdvanceViewAngles(wb->viewState, menu);
   }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::fprintf(stderr, "ms per frame: %.3f\n", ms / double(o.frames));
+  if (o.pickX >= 0)
+    std::printf("pick: %d\n", wb->view.pickBuffer[size_t(o.pickY) * size_t(o.width) + size_t(o.pickX)]);
 
   if (!o.output.empty() && !WritePng(o.output, wb->view.viewBuffer.data(), o.width, o.height)) {
     std::fprintf(stderr, "quarnel render: cannot write %s\n", o.output.c_str());

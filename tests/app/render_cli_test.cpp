@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@ namespace {
 
 struct RenderCli : ::testing::Test {
   std::filesystem::path dir;
-  std::string err;
+  std::string err, out;
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
           ("quarnel_render_cli_" + std::to_string(::getpid()) + "_" +
@@ -26,15 +27,19 @@ struct RenderCli : ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
 
   int Run(const std::string& args) {
-    const std::string errPath = (dir / "stderr.txt").string();
+    const std::string errPath = (dir / "stderr.txt").string(), outPath = (dir / "stdout.txt").string();
     const int status = std::system(("timeout 120 " + std::string(QUARNEL_EXE) + " render " +
-                                    args + " >/dev/null 2>" + errPath)
+                                    args + " >" + outPath + " 2>" + errPath)
                                        .c_str());
-    std::ifstream in(errPath);
+    err = ReadText(errPath);
+    out = ReadText(outPath);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
-    err = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return text.str();
   }
   std::string Out(const char* name) const { return (dir / name).string(); }
 };
@@ -98,6 +103,43 @@ TEST_F(RenderCli, FlatModesAgreeAndNodesAreWhite) {
   EXPECT_LE(Lit(nodes), 26u);  // one pixel per vertex at most
 }
 
+// The overlays the menu switches on, and what a click on them would pick.
+TEST_F(RenderCli, OverlaysShowAndTheirMarkersPick) {
+  const std::string cube = "'" + Model("3ds/RotatingCube.3DS") + "' --size 200x160 --angles 20,30,40 --zoom 40 --mode 14 ";
+  int w, h;
+  std::vector<uint32_t> plain, chunks, normals, edit;
+  ASSERT_EQ(Run(cube + "-o '" + Out("plain.png") + "'"), 0) << err;
+  ASSERT_EQ(Run(cube + "--chunks -o '" + Out("chunks.png") + "'"), 0) << err;
+  ASSERT_EQ(Run(cube + "--normals vertices -o '" + Out("normals.png") + "'"), 0) << err;
+  ASSERT_EQ(Run(cube + "--edit vertex -o '" + Out("edit.png") + "'"), 0) << err;
+  ASSERT_TRUE(ReadPng(Out("plain.png"), w, h, plain));
+  ASSERT_TRUE(ReadPng(Out("chunks.png"), w, h, chunks));
+  ASSERT_TRUE(ReadPng(Out("normals.png"), w, h, normals));
+  ASSERT_TRUE(ReadPng(Out("edit.png"), w, h, edit));
+  auto count = [](const std::vector<uint32_t>& p, uint32_t c) { return std::count(p.begin(), p.end(), c); };
+  // Chunk 0's marker colour 0x7D785901 without its unshown top byte.
+  const auto chunk0 = std::find(chunks.begin(), chunks.end(), 0x00785901u);
+  ASSERT_NE(chunk0, chunks.end());
+  EXPECT_EQ(count(plain, 0x00785901u), 0);
+  EXPECT_GT(count(normals, 0x000000FFu), 100);  // blue normals of up to 30 pixels at 26 vertices
+  EXPECT_EQ(count(plain, 0x000000FFu), 0);
+  const auto yellow = std::find(edit.begin(), edit.end(), 0x00FFFF00u);
+  ASSERT_NE(yellow, edit.end());
+  // A click on chunk 0's marker picks chunk 0; on a vertex marker a vertex; on the corner nothing.
+  const auto at = [&](std::vector<uint32_t>::const_iterator i, const std::vector<uint32_t>& p) {
+    const size_t k = size_t(i - p.begin());
+    return std::to_string(k % size_t(w)) + "," + std::to_string(k / size_t(w));
+  };
+  ASSERT_EQ(Run(cube + "--chunks --pick " + at(chunk0, chunks) + " -o '" + Out("p.png") + "'"), 0) << err;
+  EXPECT_EQ(out, "pick: 0\n");
+  ASSERT_EQ(Run(cube + "--edit vertex --pick " + at(yellow, edit) + " -o '" + Out("p.png") + "'"), 0) << err;
+  ASSERT_EQ(out.rfind("pick: ", 0), 0u) << out;
+  const int vertex = std::stoi(out.substr(6));
+  EXPECT_TRUE(vertex >= 0 && vertex < 26) << out;
+  ASSERT_EQ(Run(cube + "--chunks --pick 0,0 -o '" + Out("p.png") + "'"), 0) << err;
+  EXPECT_EQ(out, "pick: -1\n");
+}
+
 TEST_F(RenderCli, UnusableInputFailsClearly) {
   struct Case {
     std::string args;
@@ -111,6 +153,12 @@ TEST_F(RenderCli, UnusableInputFailsClearly) {
       {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --size 0x5", 2, "--size"},
       {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --angles 1,2", 2, "--angles"},
       {"'" + Model("md2/sydney.md2") + "' --mode 1", 2, "-o"},
+      {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --normals faces", 2, "--normals"},
+      {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --edges all", 2, "--edges"},
+      {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --edit chunk", 2, "--edit"},
+      {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --pick 5", 2, "--pick"},
+      {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --size 64x64 --pick 64,0", 2,
+       "--pick"},
       {"'" + Model("md2/sydney.md2") + "' -o '" + Out("none/x.png") + "' --size 64x64", 1,
        "cannot write"},
   };
