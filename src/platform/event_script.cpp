@@ -32,7 +32,9 @@ bool ParseInt(const std::string& text, int& value) {
   return std::sscanf(text.c_str(), "%d%c", &value, &tail) == 1;
 }
 
-bool ParseItem(const std::string& item, ScriptStep& step) {
+// `pointer` is where the last mouse item left the pointer; a wheel turns there, as a real wheel
+// reports the pointer's position.
+bool ParseItem(const std::string& item, ScriptStep& step, int (&pointer)[2]) {
   const size_t colon = item.find(':');
   const std::string verb = item.substr(0, colon);
   const std::string arg = colon == std::string::npos ? "" : item.substr(colon + 1);
@@ -51,6 +53,8 @@ bool ParseItem(const std::string& item, ScriptStep& step) {
     e.type = EventType::Wheel;
     if (!ParseInt(arg, e.wheel)) return false;
     e.wheel *= 120;
+    e.x = pointer[0];
+    e.y = pointer[1];
     return true;
   }
   if (verb == "size") {
@@ -71,7 +75,10 @@ bool ParseItem(const std::string& item, ScriptStep& step) {
   for (const auto& m : kMouse) {
     if (verb == m.verb) {
       e.type = m.type;
-      return ParsePair(arg, e.x, e.y);
+      if (!ParsePair(arg, e.x, e.y)) return false;
+      pointer[0] = e.x;
+      pointer[1] = e.y;
+      return true;
     }
   }
   return false;
@@ -101,10 +108,11 @@ bool ParseEventScript(const std::string& script, std::vector<ScriptStep>& steps)
   std::stringstream in(script);
   std::string item;
   int pendingWaits = 0;
+  int pointer[2] = {0, 0};
   while (std::getline(in, item, ';')) {
     if (item.empty()) continue;
     ScriptStep step;
-    if (!ParseItem(item, step)) {
+    if (!ParseItem(item, step, pointer)) {
       steps.clear();
       return false;
     }

@@ -6,7 +6,8 @@
 //                   Pause, Backspace, Up, Down, Left, Right, PageUp, PageDown, Home, End,
 //                   Plus, Minus (numeric pad)
 //   down:X,Y  up:X,Y  rdown:X,Y  rup:X,Y  move:X,Y     mouse, client coordinates
-//   wheel:N         N notches (negative: towards the user)
+//   wheel:N         N notches (negative: towards the user) at the pointer, that is at the
+//                   position of the script's last mouse item (0,0 before any)
 //   size:W,H        new client size
 //   drop:PATH       a file dropped on the window
 //   close           the window is closed

@@ -26,6 +26,8 @@ TEST(EventScript, ItemsBecomeEventsWithTheWaitsBeforeThem) {
   EXPECT_EQ(steps[1].event.y, 40);
   EXPECT_EQ(steps[2].waits, 3);
   EXPECT_EQ(steps[2].event.wheel, -240);
+  EXPECT_EQ(steps[2].event.x, 10);  // the wheel turns where the pointer was left
+  EXPECT_EQ(steps[2].event.y, 40);
   EXPECT_EQ(steps[3].event.type, EventType::Size);
   EXPECT_EQ(steps[4].event.path, "/tmp/a b.3ds");
   EXPECT_EQ(steps[5].event.type, EventType::Destroy);
