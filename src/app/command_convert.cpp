@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "files/writers.h"
+#include "shell/file_io.h"
 #include "shell/workbench.h"
 
 
@@ -56,11 +57,17 @@ int RunConvert(int argc, char** argv) {
                  argv[2]);
     return 2;
   }
+  // A name that cannot be written is reported before any work is done.
+  std::string failure;
+  if (!CheckWritable(argv[2], &failure)) {
+    std::fprintf(stderr, "quarnel convert: %s: %s\n", argv[2], failure.c_str());
+    return 1;
+  }
   auto wb = std::make_unique<Workbench>();
   if (!LoadObjectFromPath(*wb, "convert", argv[1])) return 1;
   // There is no view here, so 3DS files get the model coordinates.
-  if (!WriteObjectFile(wb->mesh, format, argv[2], wb->mesh.vertices)) {
-    std::fprintf(stderr, "quarnel convert: %s: cannot write the file\n", argv[2]);
+  if (!WriteObjectFile(wb->mesh, format, argv[2], wb->mesh.vertices, &failure)) {
+    std::fprintf(stderr, "quarnel convert: %s: %s\n", argv[2], failure.c_str());
     return 1;
   }
   return 0;

@@ -1,6 +1,7 @@
 // quarnel render FILE -o OUT.png [options]: draws frames of an object headlessly, as the
 // workbench would show them, and writes the last one as a PNG.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "render/procedural_steps.h"
 #include "render/render_frame.h"
 #include "render/view_transform.h"
+#include "shell/file_io.h"
 #include "shell/layout.h"
 #include "shell/memory.h"
 #include "shell/workbench.h"
@@ -76,6 +78,15 @@ bool ParseLong(const char* text, long lo, long hi, long& out) {
   const long v = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || v < lo || v > hi) return false;
   out = v;
+  return true;
+}
+
+// True when `name` ends in `extension` (".png"), in any case.
+bool HasExtension(const std::string& name, const char* extension) {
+  const size_t n = std::strlen(extension);
+  if (name.size() <= n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(uint8_t(name[name.size() - n + i])) != extension[i]) return false;
   return true;
 }
 
@@ -176,10 +187,24 @@ std::string ParseOptions(int argc, char** argv, RenderOptions& o) {
   if (o.input.empty()) return "no input file";
   if (o.pickX >= o.width || o.pickY >= o.height) return "--pick must lie inside the view";
   if (o.output.empty() && o.wav.empty() && o.mod.empty()) return "no output file (-o OUT.png)";
+  if (!o.output.empty() && !HasExtension(o.output, ".png"))
+    return o.output + ": the picture is written as PNG; the name must end in .png";
+  for (const std::string* out : {&o.output, &o.wav, &o.mod})
+    if (!out->empty() && (*out == o.input || SameFile(*out, o.input)))
+      return *out + ": the output would replace the input file";
   return "";
 }
 
 int Render(const RenderOptions& o) {
+  // Every output is checked before any frame is drawn, so a long run never ends in a name that
+  // cannot be written.
+  std::string failure;
+  for (const std::string* out : {&o.output, &o.wav, &o.mod}) {
+    if (!out->empty() && !CheckWritable(*out, &failure)) {
+      std::fprintf(stderr, "quarnel render: %s: %s\n", out->c_str(), failure.c_str());
+      return 1;
+    }
+  }
   auto wb = std::make_unique<Workbench>();
   Layout& layout = wb->layout;
   layout.viewWidth = o.width;
@@ -228,20 +253,22 @@ int Render(const RenderOptions& o) {
   if (o.pickX >= 0)
     std::printf("pick: %d\n", wb->view.pickBuffer[size_t(o.pickY) * size_t(o.width) + size_t(o.pickX)]);
 
-  if (!o.output.empty() && !WritePng(o.output, wb->view.viewBuffer.data(), o.width, o.height)) {
-    std::fprintf(stderr, "quarnel render: cannot write %s\n", o.output.c_str());
+  auto failed = [&](const std::string& name) {
+    std::fprintf(stderr, "quarnel render: %s: %s\n", name.c_str(), failure.c_str());
     return 1;
+  };
+  if (!o.output.empty()) {
+    std::vector<uint8_t> png;
+    if (!BuildPngImage(wb->view.viewBuffer.data(), o.width, o.height, png)) {
+      failure = "the picture could not be encoded";
+      return failed(o.output);
+    }
+    if (!WriteWholeFile(o.output, png.data(), png.size(), &failure)) return failed(o.output);
   }
   // The sound as "process save" makes it, with the square editor's handle 1 at rest.
   const WavePicture picture = CurrentViewPicture(*wb);
-  if (!o.wav.empty() && !WriteWav(o.wav, picture, CurrentWaveTone(*wb))) {
-    std::fprintf(stderr, "quarnel render: cannot write %s\n", o.wav.c_str());
-    return 1;
-  }
-  if (!o.mod.empty() && !WriteMod(o.mod, picture, CurrentWaveTone(*wb))) {
-    std::fprintf(stderr, "quarnel render: cannot write %s\n", o.mod.c_str());
-    return 1;
-  }
+  if (!o.wav.empty() && !WriteWav(o.wav, picture, CurrentWaveTone(*wb), &failure)) return failed(o.wav);
+  if (!o.mod.empty() && !WriteMod(o.mod, picture, CurrentWaveTone(*wb), &failure)) return failed(o.mod);
   return 0;
 }
 

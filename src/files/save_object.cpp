@@ -14,8 +14,11 @@ std::vector<uint8_t> BuildObjectImage(const Mesh& mesh, SaveFormat format,
 }
 
 bool WriteObjectFile(const Mesh& mesh, SaveFormat format, const std::string& name,
-                     std::span<const Vec3> positions) {
-  if (format == SaveFormat::Wav || format == SaveFormat::Mod) return false;
+                     std::span<const Vec3> positions, std::string* failure) {
+  if (format == SaveFormat::Wav || format == SaveFormat::Mod) {
+    if (failure) *failure = "not an object format";
+    return false;
+  }
   const std::vector<uint8_t> image = BuildObjectImage(mesh, format, positions);
-  return WriteWholeFile(name, image.data(), image.size());
+  return WriteWholeFile(name, image.data(), image.size(), failure);
 }

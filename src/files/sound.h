@@ -45,6 +45,6 @@ std::span<const int16_t> WavSamples(const std::vector<uint8_t>& image);
 std::vector<uint8_t> BuildModImage(WavePicture picture, WaveTone tone);
 
 // "process save" of the sound formats: the image of the current picture written under `name`.
-// Return whether every byte was written.
-bool WriteWav(const std::string& name, WavePicture picture, WaveTone tone);
-bool WriteMod(const std::string& name, WavePicture picture, WaveTone tone);
+// Return whether every byte was written; `failure`, when given, then says why.
+bool WriteWav(const std::string& name, WavePicture picture, WaveTone tone, std::string* failure = nullptr);
+bool WriteMod(const std::string& name, WavePicture picture, WaveTone tone, std::string* failure = nullptr);

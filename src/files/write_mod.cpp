@@ -58,7 +58,7 @@ std::vector<uint8_t> BuildModImage(WavePicture picture, WaveTone tone) {
   return image;
 }
 
-bool WriteMod(const std::string& name, WavePicture picture, WaveTone tone) {
+bool WriteMod(const std::string& name, WavePicture picture, WaveTone tone, std::string* failure) {
   const std::vector<uint8_t> image = BuildModImage(picture, tone);
-  return WriteWholeFile(name, image.data(), image.size());
+  return WriteWholeFile(name, image.data(), image.size(), failure);
 }

@@ -32,7 +32,7 @@ std::span<const int16_t> WavSamples(const std::vector<uint8_t>& image) {
           (image.size() - kWavHeaderBytes) / 2};
 }
 
-bool WriteWav(const std::string& name, WavePicture picture, WaveTone tone) {
+bool WriteWav(const std::string& name, WavePicture picture, WaveTone tone, std::string* failure) {
   const std::vector<uint8_t> image = BuildWavImage(picture, kWaveExponentFile, tone);
-  return WriteWholeFile(name, image.data(), image.size());
+  return WriteWholeFile(name, image.data(), image.size(), failure);
 }

@@ -35,13 +35,15 @@ std::vector<uint8_t> BuildObjectImage(const Mesh& mesh, SaveFormat format,
 
 // Builds the image of an object format and writes it under `name` (the save name of "process
 // save"). The 3DS image takes `positions` (the view positions in the workbench). Returns
-// whether every byte was written.
+// whether the file was written; `failure`, when given, then says why ("no such folder",
+// "the disk is full", ...). A failed write leaves an existing file as it was.
 bool WriteObjectFile(const Mesh& mesh, SaveFormat format, const std::string& name,
-                     std::span<const Vec3> positions = {});
+                     std::span<const Vec3> positions = {}, std::string* failure = nullptr);
 // The same with `positions` an array of at least vertexCount points, or null for the model.
 inline bool WriteObjectFile(const Mesh& mesh, SaveFormat format, const std::string& name,
-                            const Vec3* positions) {
+                            const Vec3* positions, std::string* failure = nullptr) {
   const size_t count = mesh.vertexCount > 0 ? size_t(mesh.vertexCount) : 0;
   return WriteObjectFile(mesh, format, name,
-                         positions ? std::span<const Vec3>(positions, count) : std::span<const Vec3>());
+                         positions ? std::span<const Vec3>(positions, count) : std::span<const Vec3>(),
+                         failure);
 }

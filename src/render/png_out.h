@@ -1,9 +1,10 @@
-// Writing a picture of the program's own pixel format as a PNG file.
+// Encoding a picture of the program's own pixel format as a PNG image; the caller writes it
+// with the whole-file writer.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <vector>
 
-// Writes width x height pixels 0x00RRGGBB (top row first, `width` per row) as an 8-bit RGB PNG.
-// Returns false, with nothing or a partial file left, when the file cannot be written.
-bool WritePng(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height);
+// Encodes width x height pixels 0x00RRGGBB (top row first, `width` per row) as an 8-bit RGB PNG
+// image in `out`. False for an empty picture or when encoding fails.
+bool BuildPngImage(const uint32_t* pixels, int32_t width, int32_t height, std::vector<uint8_t>& out);

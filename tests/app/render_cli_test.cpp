@@ -160,11 +160,31 @@ TEST_F(RenderCli, UnusableInputFailsClearly) {
       {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --size 64x64 --pick 64,0", 2,
        "--pick"},
       {"'" + Model("md2/sydney.md2") + "' -o '" + Out("none/x.png") + "' --size 64x64", 1,
-       "cannot write"},
+       "none/x.png: no such folder"},
+      {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.jpg") + "'", 2, "must end in .png"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), c.exitCode) << c.args;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.args << "\n" << err;
   }
   EXPECT_FALSE(std::filesystem::exists(Out("x.png")));
+  EXPECT_FALSE(std::filesystem::exists(Out("x.jpg")));
+}
+
+// An output that would replace the input is refused, and an output that cannot be written is
+// found before any frame is drawn.
+TEST_F(RenderCli, OutputsAreCheckedBeforeDrawing) {
+  // A model under a picture's name: only the name tells the two apart.
+  const std::string model = Out("model.png");
+  std::filesystem::copy_file(Model("md2/sydney.md2"), model);
+  const auto size = std::filesystem::file_size(model);
+  EXPECT_EQ(Run("'" + model + "' -o '" + model + "' --size 64x64"), 2);
+  EXPECT_NE(err.find("would replace the input"), std::string::npos) << err;
+  EXPECT_EQ(Run("'" + model + "' -o '" + dir.string() + "/./model.png' --size 64x64"), 2);
+  EXPECT_EQ(std::filesystem::file_size(model), size);
+
+  std::filesystem::create_directory(dir / "folder.png");
+  EXPECT_EQ(Run("'" + Model("md2/sydney.md2") + "' -o '" + Out("folder.png") + "' --size 64x64"), 1);
+  EXPECT_NE(err.find("it is a folder"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ms per frame"), std::string::npos) << "no frame should have been drawn\n" << err;
 }
