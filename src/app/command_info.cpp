@@ -38,15 +38,16 @@ bool LoadObjectFromPath(Workbench& wb, const char* command, const char* path) {
     return false;
   }
   std::vector<uint8_t> image;
-  if (!ReadWholeFile(path, image)) {
-    std::fprintf(stderr, "quarnel %s: %s: cannot read the file\n", command, path);
+  std::string failure;
+  if (!ReadWholeFile(path, image, &failure)) {
+    std::fprintf(stderr, "quarnel %s: %s: %s\n", command, path, failure.c_str());
     return false;
   }
   wb.objectImages.objectFileImage = std::make_shared<const std::vector<uint8_t>>(std::move(image));
   const LoadResult result = LoadObject(wb, 'f');
   if (!result.fileUsed) {
     std::fprintf(stderr, "quarnel %s: %s: %s\n", command, path,
-                 result.failure ? result.failure : "the file cannot be used");
+                 result.failure.c_str());
     return false;
   }
   return true;

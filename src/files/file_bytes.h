@@ -7,9 +7,16 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "mesh/mesh.h"
+
+// A reader's refusal: keeps the first reason given and returns false.
+inline bool Refuse(std::string* failure, std::string_view why) {
+  if (failure && failure->empty()) failure->assign(why);
+  return false;
+}
 
 inline uint16_t ReadU16LE(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 inline uint16_t ReadU16BE(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }

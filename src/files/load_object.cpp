@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "mesh/mesh_ops.h"
 #include "shapes/builtin_objects.h"
@@ -31,32 +32,54 @@ void ClearSearchMarks(Workbench& wb) {
   m.insideVertexCount = 0;
 }
 
-// Replaces the object by the file's; false when the load pass fails.
-bool ReplaceFromFile(Mesh& mesh, ObjectKind kind, FileImage image, ObjectCounts counts) {
+constexpr const char* kNoTriangles = "the file holds no triangles";
+
+// True when some face survives compaction: in range and no index repeated.
+bool AnyTriangle(const Face* faces, int32_t faceCount, int32_t vertexCount) {
+  for (int32_t f = 0; f < faceCount; ++f)
+    if (faceUsable(faces[f], vertexCount)) return true;
+  return false;
+}
+
+// Replaces the object by the file's; false, with the reason, when the load pass fails or every
+// face repeats an index (nothing would be left after compaction).
+bool ReplaceFromFile(Mesh& mesh, ObjectKind kind, FileImage image, ObjectCounts counts,
+                     std::string& failure) {
   releaseMesh(mesh, kTagFrea);
   mesh.vertexCount = counts.vertexCount;
   mesh.faceCount = counts.faceCount;
   allocateMesh(mesh, kTagAlla);
-  return LoadObjectFile(kind, image, counts, mesh.vertices.data(), mesh.faces.data());
+  if (!LoadObjectFile(kind, image, counts, mesh.vertices.data(), mesh.faces.data(), &failure))
+    return false;
+  if (AnyTriangle(mesh.faces.data(), counts.faceCount, counts.vertexCount)) return true;
+  failure = kNoTriangles;
+  return false;
 }
 
 // Adds the file's object after the current vertices and faces, scaled into the unit box on its
-// own. A failed load pass leaves the current object untouched.
-bool JoinFromFile(Workbench& wb, ObjectKind kind, FileImage image, ObjectCounts counts) {
+// own. A failed load pass, or a part without a triangle, leaves the current object untouched.
+bool JoinFromFile(Workbench& wb, ObjectKind kind, FileImage image, ObjectCounts counts,
+                  std::string& failure) {
   Mesh& mesh = wb.mesh;
   clampMeshCounts(mesh);
   const int32_t oldVertices = mesh.vertexCount, oldFaces = mesh.faceCount;
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max() - 1000;
-  if (int64_t(oldVertices) + counts.vertexCount > kMax || int64_t(oldFaces) + counts.faceCount > kMax)
+  if (int64_t(oldVertices) + counts.vertexCount > kMax || int64_t(oldFaces) + counts.faceCount > kMax) {
+    failure = "the joined object would be too large";
     return false;
+  }
   // The same spare room as every other allocation of these arrays, so later operations find
   // what they expect.
   std::vector<Vec3> vertices(size_t(oldVertices) + size_t(counts.vertexCount) + kVertexSpare);
   std::vector<Face> faces(size_t(oldFaces) + size_t(counts.faceCount) + kFaceSpare);
   std::copy_n(mesh.vertices.begin(), oldVertices, vertices.begin());
   std::copy_n(mesh.faces.begin(), oldFaces, faces.begin());
-  if (!LoadObjectFile(kind, image, counts, vertices.data() + oldVertices, faces.data() + oldFaces))
+  if (!LoadObjectFile(kind, image, counts, vertices.data() + oldVertices, faces.data() + oldFaces, &failure))
     return false;
+  if (!AnyTriangle(faces.data() + oldFaces, counts.faceCount, counts.vertexCount)) {
+    failure = kNoTriangles;
+    return false;
+  }
   normaliseBounds(vertices.data() + oldVertices, counts.vertexCount, 0);
   for (int32_t i = oldFaces; i < oldFaces + counts.faceCount; ++i) {
     Face& f = faces[size_t(i)];
@@ -70,31 +93,32 @@ bool JoinFromFile(Workbench& wb, ObjectKind kind, FileImage image, ObjectCounts 
   return true;
 }
 
-// Reads the image into the mesh. Returns the result; builds the heart where the file cannot
-// give an object.
-LoadResult LoadFromImage(Workbench& wb, FileImage image, char mode) {
+// Reads the image into the mesh. Returns the result. Where the file cannot give an object, a
+// replacing load builds the heart, and a join leaves the object (and its joined part) as they
+// were: a join that brings nothing takes nothing away.
+LoadResult LoadFromImage(Workbench& wb, FileImage image, char mode, JoinedPart joinedBefore) {
   LoadResult result;
   result.kind = RecogniseObjectKind(image);
   ObjectCounts counts;
   if (result.kind == ObjectKind::None) {
     result.failure = "not a 3DS, PLY, ASC, LWO or MD2 object file";
-  } else if (!CountObjectFile(result.kind, image, counts)) {
-    result.failure = "the file is broken or has a layout that cannot be read";
+  } else if (!CountObjectFile(result.kind, image, counts, &result.failure)) {
+    if (result.failure.empty()) result.failure = "the file is broken or has a layout that cannot be read";
   } else if (counts.faceCount == 0 || counts.vertexCount == 0) {
-    result.failure = "the file holds no triangles";
+    result.failure = kNoTriangles;
   } else if (mode == 'm') {
-    // The derived arrays were released; whatever happens they are allocated again afterwards.
-    result.fileUsed = JoinFromFile(wb, result.kind, image, counts);
-    if (!result.fileUsed) result.failure = "the file's triangles cannot be read";
-    allocateMesh(wb.mesh, 0);
-    return result;
-  } else if (ReplaceFromFile(wb.mesh, result.kind, image, counts)) {
-    result.fileUsed = true;
-    return result;
+    result.fileUsed = JoinFromFile(wb, result.kind, image, counts, result.failure);
   } else {
-    result.failure = "the file's triangles cannot be read";
+    result.fileUsed = ReplaceFromFile(wb.mesh, result.kind, image, counts, result.failure);
   }
-  BuildHeartObject(wb);
+  if (!result.fileUsed && result.failure.empty()) result.failure = "the file's triangles cannot be read";
+  if (mode == 'm') {
+    // The derived arrays were released; whatever happened they are allocated again.
+    if (!result.fileUsed) wb.joinedPart = joinedBefore;
+    allocateMesh(wb.mesh, 0);
+  } else if (!result.fileUsed) {
+    BuildHeartObject(wb);
+  }
   return result;
 }
 
@@ -112,6 +136,7 @@ LoadResult LoadObject(Workbench& wb, char mode, const ObjectLoadHooks& hooks) {
   if (current != kCurrentTetrahedron) releaseMesh(wb.mesh, kTagNotp);
   ClearSearchMarks(wb);
   if (hooks.resetEditState) hooks.resetEditState();
+  const JoinedPart joinedBefore = wb.joinedPart;
   wb.joinedPart = {};
   if (hooks.redraw) hooks.redraw();
 
@@ -123,7 +148,7 @@ LoadResult LoadObject(Workbench& wb, char mode, const ObjectLoadHooks& hooks) {
   else if (current == kCurrentHeart || !image)
     BuildHeartObject(wb);
   else
-    result = LoadFromImage(wb, *image, mode);
+    result = LoadFromImage(wb, *image, mode, joinedBefore);
 
   // The image used stays for reloads; the one before it goes unless it is the same.
   images.previousObjectImage = image;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "files/object_images.h"
 #include "files/readers.h"
@@ -21,15 +22,16 @@ struct ObjectLoadHooks {
 struct LoadResult {
   ObjectKind kind = ObjectKind::None;  // the kind recognised in the image, if one was parsed
   bool fileUsed = false;               // the object (or joined part) came from the file
-  const char* failure = nullptr;       // why the file was not used, when it was parsed
+  std::string failure;                 // why the file was not used, in the user's words
 };
 
 // Makes the current object. A new image that the open-file dialog left in the workbench's file
 // images is taken over as the object file image first. Mode 'm' joins the file's object to the current one as a new part
 // (JoinedPart); any other mode replaces the object. With "set current object" on "heart" or
-// "tetrahedron" that object is built and no file is parsed. A file that cannot be recognised
-// or counted, or fails to load while replacing, gives the built-in heart; a join whose load
-// fails leaves the current object as it was. Ends with the recompute ("firs").
+// "tetrahedron" that object is built and no file is parsed. A file that cannot be recognised,
+// counted or loaded, or whose faces all repeat an index, gives the built-in heart when
+// replacing; a join that brings no triangle leaves the current object and its joined part as
+// they were. Ends with the recompute ("firs").
 LoadResult LoadObject(Workbench& workbench, char mode, const ObjectLoadHooks& hooks = {});
 
 // Keys N ("open new", mode 'n') and M ("open - join", mode 'm') after their dialog: a chosen

@@ -35,8 +35,8 @@ const char* ObjectKindName(ObjectKind kind) {
 namespace {
 
 struct ReaderPasses {
-  bool (*count)(FileImage, ObjectCounts&);
-  bool (*load)(FileImage, ObjectCounts, Vec3*, Face*);
+  bool (*count)(FileImage, ObjectCounts&, std::string*);
+  bool (*load)(FileImage, ObjectCounts, Vec3*, Face*, std::string*);
 };
 
 // Indexed by ObjectKind.
@@ -47,13 +47,13 @@ constexpr ReaderPasses kReaders[] = {
 
 }  // namespace
 
-bool CountObjectFile(ObjectKind kind, FileImage image, ObjectCounts& counts) {
+bool CountObjectFile(ObjectKind kind, FileImage image, ObjectCounts& counts, std::string* failure) {
   const ReaderPasses& r = kReaders[int(kind)];
-  return r.count && r.count(image, counts);
+  return r.count && r.count(image, counts, failure);
 }
 
 bool LoadObjectFile(ObjectKind kind, FileImage image, ObjectCounts counts, Vec3* vertices,
-                    Face* faces) {
+                    Face* faces, std::string* failure) {
   const ReaderPasses& r = kReaders[int(kind)];
-  return r.load && r.load(image, counts, vertices, faces);
+  return r.load && r.load(image, counts, vertices, faces, failure);
 }

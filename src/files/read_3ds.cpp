@@ -38,7 +38,7 @@ StepResult StepTo(FileImage image, size_t& pos, uint16_t wanted, bool zeroEndsOb
 // ones the copies follow. Returns false for a file the reader must refuse (bad coordinates or
 // face indices outside their mesh).
 bool Walk3DS(FileImage image, ObjectCounts& totals, Vec3* vertices, Face* faces,
-             ObjectCounts limit) {
+             ObjectCounts limit, std::string* failure) {
   totals = {};
   size_t pos = 6;
   if (StepTo(image, pos, kEditorChunk, false) != StepResult::Found) return true;
@@ -59,7 +59,7 @@ bool Walk3DS(FileImage image, ObjectCounts& totals, Vec3* vertices, Face* faces,
     const uint8_t* src = &image[pos + 8];
     for (int32_t i = 0; i < n; ++i, src += 12) {
       const Vec3 v{ReadF32LE(src), ReadF32LE(src + 4), ReadF32LE(src + 8)};
-      if (!UsableVertex(v)) return false;
+      if (!UsableVertex(v)) return Refuse(failure, "the 3DS file holds a vertex that is not a usable number");
       if (vertices && totals.vertexCount + i < limit.vertexCount)
         vertices[totals.vertexCount + i] = v;
     }
@@ -74,7 +74,8 @@ bool Walk3DS(FileImage image, ObjectCounts& totals, Vec3* vertices, Face* faces,
     for (int32_t i = 0; i < m; ++i, src += 8) {
       // Indices are local to this mesh's vertex list.
       const Face local{ReadU16LE(src), ReadU16LE(src + 2), ReadU16LE(src + 4)};
-      if (!FaceInRange(local, n)) return false;
+      if (!FaceInRange(local, n))
+        return Refuse(failure, "a 3DS face refers to a vertex its mesh does not have");
       if (faces && totals.faceCount + i < limit.faceCount)
         faces[totals.faceCount + i] = {local.a + base, local.b + base, local.c + base};
     }
@@ -83,25 +84,28 @@ bool Walk3DS(FileImage image, ObjectCounts& totals, Vec3* vertices, Face* faces,
   }
 }
 
-bool MainChunkFits(FileImage image) {
-  return image.size() >= 6 && ReadU16LE(image.data()) == kMainChunk &&
-         ReadU32LE(image.data() + 2) == image.size();
+bool MainChunkFits(FileImage image, std::string* failure) {
+  if (image.size() >= 6 && ReadU16LE(image.data()) == kMainChunk &&
+      ReadU32LE(image.data() + 2) == image.size())
+    return true;
+  return Refuse(failure, "the 3DS main chunk's length is not the file's size (a truncated or damaged file)");
 }
 
 }  // namespace
 
 // Counts the vertices and faces of every triangle mesh. Fails unless the main chunk's length is
 // the file size, or when a mesh holds unusable coordinates or out-of-range face indices.
-bool Count3DS(FileImage image, ObjectCounts& counts) {
-  if (!MainChunkFits(image)) return false;
-  return Walk3DS(image, counts, nullptr, nullptr, {});
+bool Count3DS(FileImage image, ObjectCounts& counts, std::string* failure) {
+  if (!MainChunkFits(image, failure)) return false;
+  return Walk3DS(image, counts, nullptr, nullptr, {}, failure);
 }
 
 // Copies the vertices of every mesh one after another and the faces with their indices raised
 // by the vertices of the meshes before them.
-bool Load3DS(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces) {
-  if (!MainChunkFits(image)) return false;
+bool Load3DS(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces, std::string* failure) {
+  if (!MainChunkFits(image, failure)) return false;
   ObjectCounts found;
-  if (!Walk3DS(image, found, vertices, faces, counts)) return false;
-  return found.vertexCount == counts.vertexCount && found.faceCount == counts.faceCount;
+  if (!Walk3DS(image, found, vertices, faces, counts, failure)) return false;
+  if (found.vertexCount == counts.vertexCount && found.faceCount == counts.faceCount) return true;
+  return Refuse(failure, "the 3DS counts changed between the passes");
 }

@@ -62,41 +62,43 @@ bool SkipVertices(FileImage image, size_t& pos) { return Skip(image, pos, "Verti
 
 // The number after the first "Vertices" and the number after the next "Face". Counts that the
 // image cannot hold (a vertex line takes at least 10 bytes, a face line at least 8) are refused.
-bool CountASC(FileImage image, ObjectCounts& counts) {
+bool CountASC(FileImage image, ObjectCounts& counts, std::string* failure) {
   size_t pos = 0;
   int64_t n = 0, m = 0;
-  if (!SkipVertices(image, pos) || !ScanInteger(image, pos, n)) return false;
-  if (!Skip(image, pos, "Face") || !ScanInteger(image, pos, m)) return false;
+  if (!SkipVertices(image, pos) || !ScanInteger(image, pos, n))
+    return Refuse(failure, "the ASC file has no \"Tri-mesh, Vertices:\" count");
+  if (!Skip(image, pos, "Face") || !ScanInteger(image, pos, m))
+    return Refuse(failure, "the ASC file has no \"Faces:\" count");
   if (n < 0 || m < 0 || n > int64_t(image.size() / 10) || m > int64_t(image.size() / 8))
-    return false;
+    return Refuse(failure, "the ASC counts are larger than the file can hold (truncated)");
   counts = {int32_t(n), int32_t(m)};
   return true;
 }
 
 // Reads X, Y and Z of each vertex line and A, B and C of each face line.
-bool LoadASC(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces) {
+bool LoadASC(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces, std::string* failure) {
   size_t pos = 0;
   int64_t skipped = 0;
   if (!SkipVertices(image, pos) || !Skip(image, pos, "Face") ||
       !ScanInteger(image, pos, skipped) || !Skip(image, pos, "Vert"))
-    return false;
+    return Refuse(failure, "the ASC file has no vertex list");
   for (int32_t i = 0; i < counts.vertexCount; ++i) {
     Vec3 v;
     if (!Skip(image, pos, "Vert") || !Skip(image, pos, "X") || !ScanReal(image, pos, v.x) ||
         !Skip(image, pos, "Y") || !ScanReal(image, pos, v.y) || !Skip(image, pos, "Z") ||
         !ScanReal(image, pos, v.z) || !UsableVertex(v))
-      return false;
+      return Refuse(failure, "ASC vertex " + std::to_string(i) + " cannot be read");
     vertices[i] = v;
   }
-  if (!Skip(image, pos, "Face")) return false;
+  if (!Skip(image, pos, "Face")) return Refuse(failure, "the ASC file has no face list");
   for (int32_t i = 0; i < counts.faceCount; ++i) {
     int64_t number = 0, a = 0, b = 0, c = 0;
     if (!Skip(image, pos, "Face") || !ScanInteger(image, pos, number) ||
         !ScanInteger(image, pos, a) || !ScanInteger(image, pos, b) || !ScanInteger(image, pos, c))
-      return false;
+      return Refuse(failure, "ASC face " + std::to_string(i) + " cannot be read");
     if (a < 0 || b < 0 || c < 0 || a >= counts.vertexCount || b >= counts.vertexCount ||
         c >= counts.vertexCount)
-      return false;
+      return Refuse(failure, "ASC face " + std::to_string(i) + " refers to a vertex the object does not have");
     faces[i] = {int32_t(a), int32_t(b), int32_t(c)};
   }
   return true;

@@ -104,7 +104,7 @@ bool AddProperty(Element& e, const std::string_view* w, int n) {
 
 // Reads the header and works out where the vertex and face data lie. Fails for anything it
 // cannot read safely, including counts whose data would not fit the image.
-bool ParsePlyHeader(FileImage image, PlyLayout& layout) {
+bool ParsePlyHeader(FileImage image, PlyLayout& layout, std::string* failure) {
   std::vector<Element> elements;
   std::string_view text(reinterpret_cast<const char*>(image.data()), image.size());
   size_t pos = 0;
@@ -117,10 +117,10 @@ bool ParsePlyHeader(FileImage image, PlyLayout& layout) {
     std::string_view w[kMaxLineWords];
     const int n = SplitWords(line, w);
     if (first) {
-      if (n != 1 || w[0] != "ply") return false;
+      if (n != 1 || w[0] != "ply") return Refuse(failure, "the file does not start with a \"ply\" line");
       first = false;
     } else if (n >= 1 && w[0] == "end_header") {
-      if (n != 1) return false;
+      if (n != 1) return Refuse(failure, "the PLY end_header line carries more words");
       // Accept a CR LF or LF line end after the header; some writers end only this line so.
       pos += line.size();
       if (pos < text.size() && text[pos] == '\r') ++pos;
@@ -128,29 +128,33 @@ bool ParsePlyHeader(FileImage image, PlyLayout& layout) {
       break;
     } else if (n >= 1 && (w[0] == "comment" || w[0] == "obj_info")) {
     } else if (n == 3 && w[0] == "format") {
-      if (formatSeen) return false;
+      if (formatSeen) return Refuse(failure, "the PLY header has two format lines");
       formatSeen = true;
       if (w[1] == "binary_little_endian")
         layout.bigEndian = false;
       else if (w[1] == "binary_big_endian")
         layout.bigEndian = true;
+      else if (w[1] == "ascii")
+        return Refuse(failure, "only binary PLY files are read; this one is ASCII text");
       else
-        return false;  // ASCII files are not read
+        return Refuse(failure, "the PLY format line names an unknown encoding");
     } else if (n == 3 && w[0] == "element") {
-      if (elements.size() == kMaxElements) return false;
+      if (elements.size() == kMaxElements) return Refuse(failure, "the PLY header names too many elements");
       Element e;
       e.name = w[1];
-      if (!ParseCount(w[2], e.count)) return false;
+      if (!ParseCount(w[2], e.count)) return Refuse(failure, "a PLY element count cannot be read");
       elements.push_back(e);
     } else if (n >= 1 && w[0] == "property") {
-      if (elements.empty() || !AddProperty(elements.back(), w, n)) return false;
+      if (elements.empty()) return Refuse(failure, "a PLY property comes before any element");
+      if (!AddProperty(elements.back(), w, n))
+        return Refuse(failure, "a PLY property line cannot be read (unknown type or repeated name)");
     } else {
-      return false;
+      return Refuse(failure, "the PLY header has a line that cannot be read");
     }
-    if (lineEnd == std::string_view::npos) return false;  // the header never ended
+    if (lineEnd == std::string_view::npos) return Refuse(failure, "the PLY header has no end_header line");
     pos = lineEnd + 1;
   }
-  if (!formatSeen) return false;
+  if (!formatSeen) return Refuse(failure, "the PLY header has no format line");
 
   // Data offsets follow the element order; everything up to the last element we need must have
   // a fixed record size.
@@ -159,24 +163,30 @@ bool ParsePlyHeader(FileImage image, PlyLayout& layout) {
   const Element* face = nullptr;
   for (const Element& e : elements) {
     const bool isVertex = e.name == "vertex", isFace = e.name == "face";
-    if ((isVertex && vertex) || (isFace && face)) return false;
+    if ((isVertex && vertex) || (isFace && face))
+      return Refuse(failure, "the PLY header names the " + std::string(e.name) + " element twice");
     if (isVertex) {
-      if (e.lists != 0 || !e.hasX || !e.hasY || !e.hasZ || !e.xyzFloat) return false;
+      if (e.lists != 0 || !e.hasX || !e.hasY || !e.hasZ || !e.xyzFloat)
+        return Refuse(failure, "PLY vertices are read only with float x, y and z and no lists");
       vertex = &e;
       layout.vertexStart = at;
     } else if (isFace) {
-      if (e.lists != 1 || e.hasX || e.hasY || e.hasZ) return false;
+      if (e.lists != 1 || e.hasX || e.hasY || e.hasZ)
+        return Refuse(failure, "PLY faces are read only with one list of vertex indices");
       face = &e;
       layout.faceStart = at;
     } else if (e.lists != 0) {
-      return false;
+      return Refuse(failure, "the PLY element " + std::string(e.name) +
+                                 " before the faces holds a list, so the data cannot be found");
     }
     const uint64_t bytes = uint64_t(e.count) * e.recordSize;
-    if (bytes > image.size() - at) return false;  // the data cannot fit the file
+    if (bytes > image.size() - at)
+      return Refuse(failure, "the file is shorter than its PLY header says (truncated)");
     at += size_t(bytes);
     if (vertex && face) break;  // later elements are not read
   }
-  if (!vertex || !face) return false;
+  if (!vertex) return Refuse(failure, "the PLY header names no vertex element");
+  if (!face) return Refuse(failure, "the PLY header names no face element");
   layout.vertexCount = vertex->count;
   layout.vertexStride = vertex->recordSize;
   layout.xAt = vertex->xAt;
@@ -202,38 +212,41 @@ int64_t ReadInteger(const uint8_t* p, int size, bool isSigned, bool bigEndian) {
 }  // namespace
 
 // Reads the header: the counts of the "vertex" and "face" elements.
-bool CountPLY(FileImage image, ObjectCounts& counts) {
+bool CountPLY(FileImage image, ObjectCounts& counts, std::string* failure) {
   PlyLayout layout;
-  if (!ParsePlyHeader(image, layout)) return false;
+  if (!ParsePlyHeader(image, layout, failure)) return false;
   counts = {int32_t(layout.vertexCount), int32_t(layout.faceCount)};
   return true;
 }
 
 // Copies x, y, z of every vertex record and the three indices of every face, in the byte order
 // of the format line. Fails for a face that is not a triangle or refers outside the vertices.
-bool LoadPLY(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces) {
+bool LoadPLY(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces, std::string* failure) {
   PlyLayout layout;
-  if (!ParsePlyHeader(image, layout) || layout.vertexCount != counts.vertexCount ||
-      layout.faceCount != counts.faceCount)
-    return false;
+  if (!ParsePlyHeader(image, layout, failure)) return false;
+  if (layout.vertexCount != counts.vertexCount || layout.faceCount != counts.faceCount)
+    return Refuse(failure, "the PLY counts changed between the passes");
   const auto readFloat = layout.bigEndian ? ReadF32BE : ReadF32LE;
   const uint8_t* record = image.data() + layout.vertexStart;
   for (int32_t i = 0; i < counts.vertexCount; ++i, record += layout.vertexStride) {
     const Vec3 v{readFloat(record + layout.xAt), readFloat(record + layout.yAt),
                  readFloat(record + layout.zAt)};
-    if (!UsableVertex(v)) return false;
+    if (!UsableVertex(v)) return Refuse(failure, "the PLY file holds a vertex that is not a usable number");
     vertices[i] = v;
   }
   record = image.data() + layout.faceStart;
   const int is = layout.indexSize;
   for (int32_t i = 0; i < counts.faceCount; ++i, record += layout.faceStride) {
     const uint8_t* list = record + layout.countAt;
-    if (ReadInteger(list, layout.countSize, false, layout.bigEndian) != 3) return false;
+    if (const int64_t corners = ReadInteger(list, layout.countSize, false, layout.bigEndian); corners != 3)
+      return Refuse(failure, "only triangles are read from PLY; this file has polygons of " +
+                                 std::to_string(corners) + " corners");
     const uint8_t* idx = list + layout.countSize;
     int64_t v[3];
     for (int k = 0; k < 3; ++k) {
       v[k] = ReadInteger(idx + k * is, is, layout.indexSigned, layout.bigEndian);
-      if (v[k] < 0 || v[k] >= counts.vertexCount) return false;
+      if (v[k] < 0 || v[k] >= counts.vertexCount)
+        return Refuse(failure, "a PLY face refers to a vertex the file does not have");
     }
     faces[i] = {int32_t(v[0]), int32_t(v[1]), int32_t(v[2])};
   }

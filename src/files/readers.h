@@ -2,12 +2,15 @@
 // count pass that only measures the image, and a load pass that writes exactly the counted
 // vertices and faces (0-based indices into this file's vertices) to caller-sized arrays.
 // No pass reads outside the image, and a load pass never writes beyond the counts; a face
-// whose index lies outside the file's vertices makes the load pass fail.
+// whose index lies outside the file's vertices makes the load pass fail. A pass that refuses a
+// file says why in `failure`, when given, in words for the user ("the PLY header names no face
+// element", "only triangles are read from LWO; this file has polygons of 4 corners").
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "mesh/mesh.h"
 
@@ -28,18 +31,24 @@ const char* ObjectKindName(ObjectKind kind);
 
 // Count and load passes of every kind. Count passes reject counts that cannot fit the image,
 // so a caller never allocates for more than the file can hold.
-bool Count3DS(FileImage image, ObjectCounts& counts);
-bool Load3DS(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces);
-bool CountPLY(FileImage image, ObjectCounts& counts);
-bool LoadPLY(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces);
-bool CountASC(FileImage image, ObjectCounts& counts);
-bool LoadASC(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces);
-bool CountLWO(FileImage image, ObjectCounts& counts);
-bool LoadLWO(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces);
-bool CountMD2(FileImage image, ObjectCounts& counts);
-bool LoadMD2(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces);
+bool Count3DS(FileImage image, ObjectCounts& counts, std::string* failure = nullptr);
+bool Load3DS(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
+             std::string* failure = nullptr);
+bool CountPLY(FileImage image, ObjectCounts& counts, std::string* failure = nullptr);
+bool LoadPLY(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
+             std::string* failure = nullptr);
+bool CountASC(FileImage image, ObjectCounts& counts, std::string* failure = nullptr);
+bool LoadASC(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
+             std::string* failure = nullptr);
+bool CountLWO(FileImage image, ObjectCounts& counts, std::string* failure = nullptr);
+bool LoadLWO(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
+             std::string* failure = nullptr);
+bool CountMD2(FileImage image, ObjectCounts& counts, std::string* failure = nullptr);
+bool LoadMD2(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
+             std::string* failure = nullptr);
 
 // The passes of the given kind (false for ObjectKind::None).
-bool CountObjectFile(ObjectKind kind, FileImage image, ObjectCounts& counts);
+bool CountObjectFile(ObjectKind kind, FileImage image, ObjectCounts& counts,
+                     std::string* failure = nullptr);
 bool LoadObjectFile(ObjectKind kind, FileImage image, ObjectCounts counts, Vec3* vertices,
-                    Face* faces);
+                    Face* faces, std::string* failure = nullptr);

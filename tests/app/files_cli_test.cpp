@@ -1,5 +1,6 @@
 // The info and convert sub-commands of the real program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -112,6 +113,42 @@ TEST_F(FilesCli, ConvertedFilesHoldTheSameObject) {
   EXPECT_EQ(std::filesystem::file_size(stl), 84u + 50u * unsigned(faces));
   ASSERT_EQ(Run("convert '" + Model("3ds/fels.3ds") + "' '" + bin + "'").exitCode, 0);
   EXPECT_EQ(std::filesystem::file_size(bin), 2u * unsigned(faces) + 16u * unsigned(chunks));
+}
+
+// Files that cannot be used and names that cannot be written: refused at once, the cause named.
+TEST_F(FilesCli, RefusalsNameTheirCause) {
+  const std::string pipe = (dir / "pipe.ply").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string degenerate = (dir / "degenerate.ply").string();
+  {
+    std::ofstream out(degenerate, std::ios::binary);
+    out << "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n"
+           "property float y\nproperty float z\nelement face 1\n"
+           "property list uchar int vertex_indices\nend_header\n";
+    const char data[36 + 13] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3};
+    out.write(data, sizeof data);  // the face (0, 0, 0)
+  }
+  std::filesystem::create_directory(dir / "folder.ply");
+  const std::string cube = Model("ply/cube_binary.ply");
+  const struct {
+    std::string command, message;
+  } cases[] = {
+      {"info '" + pipe + "'", "pipe.ply: it is not a regular file"},
+      {"convert '" + pipe + "' '" + (dir / "out.ply").string() + "'", "it is not a regular file"},
+      {"info '" + degenerate + "'", "degenerate.ply: the file holds no triangles"},
+      {"convert '" + degenerate + "' '" + (dir / "out.stl").string() + "'", "the file holds no triangles"},
+      {"convert '" + cube + "' '" + (dir / "none" / "out.ply").string() + "'", "out.ply: no such folder"},
+      {"convert '" + cube + "' '" + (dir / "folder.ply").string() + "'", "folder.ply: it is a folder"},
+  };
+  for (const auto& c : cases) {
+    const CommandRun run = Run(c.command);
+    EXPECT_EQ(run.exitCode, 1) << c.command;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.command << "\n" << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.ply"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.stl"));
 }
 
 TEST_F(FilesCli, HelpAndUsage) {

@@ -66,7 +66,7 @@ TEST_F(LoadObjectTest, FailedJoinKeepsTheObject) {
       Image(LwoFile(kCube, {{0, 1, 2}, {0, 1, 2, 3}, {4, 5, 6}}));
   const LoadResult r = LoadObject(*wb, 'm');
   EXPECT_FALSE(r.fileUsed);
-  ASSERT_NE(r.failure, nullptr);
+  ASSERT_FALSE(r.failure.empty());
   EXPECT_EQ(wb->mesh.vertexCount, 100);
   EXPECT_EQ(wb->mesh.faceCount, 98);
   EXPECT_EQ(wb->mesh.vertices[10].x, before.x);
@@ -74,17 +74,75 @@ TEST_F(LoadObjectTest, FailedJoinKeepsTheObject) {
   EXPECT_GT(wb->mesh.edgeCount, 0);
 }
 
+// A join that brings nothing takes nothing away: whatever the file's fault, the object and its
+// joined part stay as they were.
+TEST_F(LoadObjectTest, AJoinThatBringsNoTriangleKeepsTheObject) {
+  const Bytes cases[] = {
+      File3DS({}),                                                        // counts no triangle
+      File3DS({MeshObject3DS(kCube, {{0, 0, 0}, {1, 1, 2}})}),            // every face repeats an index
+      ReadTestFile("models/ply/cube.ply"),                                // ASCII PLY: refused
+      Bytes{'h', 'e', 'l', 'l', 'o'},                                     // not an object file
+  };
+  for (const Bytes& file : cases) {
+    MakeStrip(*wb);
+    wb->joinedPart = {7, 5};
+    wb->objectImages.objectFileImage = Image(file);
+    const LoadResult r = LoadObject(*wb, 'm');
+    EXPECT_FALSE(r.fileUsed);
+    EXPECT_FALSE(r.failure.empty());
+    EXPECT_EQ(wb->mesh.vertexCount, 100) << r.failure;
+    EXPECT_EQ(wb->mesh.faceCount, 98) << r.failure;
+    EXPECT_EQ(wb->joinedPart.vertices, 7) << r.failure;
+    EXPECT_EQ(wb->joinedPart.faces, 5) << r.failure;
+  }
+}
+
+TEST_F(LoadObjectTest, FacesThatAllRepeatAnIndexHoldNoTriangles) {
+  wb->objectImages.objectFileImage = Image(File3DS({MeshObject3DS(kCube, {{0, 0, 0}, {3, 3, 5}, {1, 2, 1}})}));
+  const LoadResult r = LoadObject(*wb, 'f');
+  EXPECT_FALSE(r.fileUsed);
+  EXPECT_EQ(r.failure, "the file holds no triangles");
+  EXPECT_GT(wb->mesh.faceCount, 40000);  // the heart
+}
+
+TEST_F(LoadObjectTest, RefusalsSayWhyInTheUsersWords) {
+  const std::string vertexElement =
+      "format binary_little_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+      "property float z\n";
+  Bytes threeVertices(36, 0), quad = {4, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
+  Bytes plyQuad = threeVertices;
+  Append(plyQuad, quad);
+  Bytes truncated3DS = File3DS({MeshObject3DS(kCube, kCubeFaces)});
+  truncated3DS.pop_back();
+  const struct {
+    Bytes file;
+    const char* failure;
+  } cases[] = {
+      {LwoFile(kCube, {{0, 1, 2, 3}}), "only triangles are read from LWO; this file has polygons of 4 corners"},
+      {PlyFile(vertexElement, threeVertices), "the PLY header names no face element"},
+      {PlyFile(vertexElement + "element face 1\nproperty list uchar int vertex_indices\n", plyQuad),
+       "only triangles are read from PLY; this file has polygons of 4 corners"},
+      {ReadTestFile("models/ply/cube.ply"), "only binary PLY files are read; this one is ASCII text"},
+      {truncated3DS, "the 3DS main chunk's length is not the file's size (a truncated or damaged file)"},
+      {Bytes{'h', 'e', 'l', 'l', 'o'}, "not a 3DS, PLY, ASC, LWO or MD2 object file"},
+  };
+  for (const auto& c : cases) {
+    wb->objectImages.objectFileImage = Image(c.file);
+    EXPECT_EQ(LoadObject(*wb, 'f').failure, c.failure);
+  }
+}
+
 TEST_F(LoadObjectTest, UnusableFilesShowTheHeart) {
   const Bytes asciiPly(Bytes(ReadTestFile("models/ply/cube.ply")));
   const Bytes cases[] = {asciiPly, ReadTestFile("models/md2/malformed_zero_numvertices.md2"),
                          Bytes{'h', 'e', 'l', 'l', 'o'}, File3DS({})};
   for (const Bytes& file : cases) {
-    for (char mode : {'f', 'n', 'm'}) {
+    for (char mode : {'f', 'n'}) {
       MakeStrip(*wb);
       wb->objectImages.objectFileImage = Image(file);
       const LoadResult r = LoadObject(*wb, mode);
       EXPECT_FALSE(r.fileUsed);
-      EXPECT_NE(r.failure, nullptr);
+      EXPECT_FALSE(r.failure.empty());
       // The heart's faces, after the recompute dropped what no face uses.
       EXPECT_GT(wb->mesh.faceCount, 40000) << mode;
       EXPECT_EQ(wb->objectImages.previousObjectImage, wb->objectImages.objectFileImage);
