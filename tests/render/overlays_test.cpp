@@ -6,9 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "files/sound.h"
 #include "render/frame_overlays.h"
 #include "render/render_frame.h"
 #include "render_fixture.h"
+#include "shapes/bezier_objects.h"
 
 namespace {
 
@@ -393,6 +395,60 @@ TEST(WaveOverlay, SamplesScaleAroundTheirMiddleAndAWaveAboutZeroStaysInTheView) 
   EXPECT_EQ(flat.Box(kMarkerWhite), (std::array{0, 20, 62, 20}));
   DrawWave(flat.Target(), zeros.data(), zeros.data());
   EXPECT_EQ(flat.Count(kMarkerWhite), 63u);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's own data sources: a Bezier object's nets and control points while "edit Bezier
+// object" is on, the spline editor's polygon, and the wave of "draw wave".
+TEST(FrameOverlays, BezierNetsSplinePolygonAndWaveComeFromTheirObjects) {
+  Workbench wb;
+  SizeView(wb, 400, 400);
+  wb.viewState.zoom = 100;
+  UnpackBezierTables(wb.bezier);
+  wb.menu[ItemSelectBezierObject] = BezierBox;
+  SetUpBezierObject(wb.bezier, BezierBox, wb.mesh);
+  const size_t n = 400 * 400;
+  auto picks = [&] {
+    std::vector<int32_t> seen;
+    for (size_t i = 0; i < n; ++i)
+      if (wb.view.pickBuffer[i] >= 0) seen.push_back(wb.view.pickBuffer[i]);
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    return seen;
+  };
+  ClearPickBuffer(ViewOverlayTarget(wb));
+  RenderFrame(wb);
+  EXPECT_TRUE(picks().empty());  // "edit Bezier object" off: no control points to pick
+  wb.menu[ItemEditBezierObject] = 1;
+  RenderFrame(wb);
+  const std::vector<int32_t> seen = picks();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_LT(seen.back(), 56);  // the box's control points, numbered from 0
+  // The last point's marker lies on top of all others.
+  const Vec3 last = wb.bezier.screenPoints[55];
+  EXPECT_EQ(wb.view.pickBuffer[size_t(std::lrint(last.y)) * 400 + size_t(std::lrint(last.x))], 55);
+  EXPECT_GT(std::count(wb.view.viewBuffer.begin(), wb.view.viewBuffer.begin() + ptrdiff_t(n), kMarkerGreen), 100);
+
+  // The spline editor's picture: its polygon and markers at the screen copy of the list.
+  Workbench spline;
+  SizeView(spline, 400, 400);
+  spline.spline.screenList = {{100, 100, 0}, {200, 100, 0}, {200, 200, 0}, {300, 200, 0}};
+  spline.spline.polygonLines = 3;
+  DrawSplineEditorPicture(spline);
+  EXPECT_EQ(spline.view.viewBuffer[100 * 400 + 150], kMarkerGreen);
+  EXPECT_EQ(spline.view.pickBuffer[200 * 400 + 300], 3);
+
+  // The wave picture from the WAV image of "draw wave": one sample per drawn column.
+  Workbench wave;
+  SizeView(wave, 240, 120);
+  std::vector<uint32_t> picture(240 * 120, 0);
+  for (int x = 0; x < 240; ++x) picture[size_t(x % 60 + 30) * 240 + size_t(x)] = 0x00FFFFFF;
+  wave.currentWave = BuildWavImage({picture.data(), 240, 120}, kWaveExponentPicture, {});
+  DrawWavePicture(wave);
+  EXPECT_GT(std::count(wave.view.viewBuffer.begin(), wave.view.viewBuffer.begin() + 240 * 120, kMarkerWhite), 200);
 }
 
 }  // namespace
