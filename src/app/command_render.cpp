@@ -21,6 +21,7 @@
 #include "shell/layout.h"
 #include "shell/memory.h"
 #include "shell/workbench.h"
+#include "surface/shadows.h"
 #include "surface/surface_commands.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr const char* kUsage =
     "                      [--wav OUT.wav] [--mod OUT.mod]\n"
     "                      [--normals triangles|vertices] [--edges border] [--chunks]\n"
     "                      [--edit vertex|face|edge] [--control-net] [--pick X,Y]\n"
+    "                      [--shadow] [--rp-shadows] [--rp-bumps B]\n"
     "Draws FILE in display mode N (0-21, default 0) into a view of WxH pixels (default\n"
     "1520x1008) and writes the last of K frames (default 1) to OUT.png. The rotation advances\n"
     "between frames as in the workbench. Prints 'ms per frame: X' on standard error.\n"
@@ -43,6 +45,10 @@ constexpr const char* kUsage =
     "--control-net (\"edit Bezier object\": the nets and control points of a Bezier object).\n"
     "--pick X,Y prints 'pick: N', what a click at view pixel X,Y would pick in the last\n"
     "frame (a vertex, face, edge, chunk or control point number; -1 for nothing).\n"
+    "--shadow draws the planar shadow of the object over the texture background (\"display\n"
+    "shadow\"); --rp-shadows switches light 0 off where its shadow map hides a point in modes\n"
+    "15 and 16 (\"show RP shadows\"); --rp-bumps B sets the bump strength 0-3 of modes 15 to\n"
+    "18 (\"display RP bumps\", default 0).\n"
     "A built-in object can stand in for FILE: @heart, @tetrahedron, @teapot, @teacup,\n"
     "@teaspoon, @box, @triangle, @pipe or @wall.\n";
 
@@ -61,6 +67,9 @@ struct RenderOptions {
   // "edit mesh", "edit Bezier object".
   uint8_t normals = 0, borderEdges = 0, chunks = 0, edit = 0, controlNet = 0;
   int pickX = -1, pickY = -1;  // view pixel whose pick value is printed; -1: none
+  bool shadow = false;         // "display shadow"
+  bool rpShadows = false;      // "show RP shadows"
+  int rpBumps = 0;             // "display RP bumps"
 };
 
 // The index of `value` in `names`, or -1.
@@ -99,7 +108,8 @@ std::string ParseOptions(int argc, char** argv, RenderOptions& o) {
     long v = 0;
     if (arg == "-o" || arg == "--mode" || arg == "--size" || arg == "--angles" || arg == "--zoom" ||
         arg == "--frames" || arg == "--texture" || arg == "--wav" || arg == "--mod" ||
-        arg == "--normals" || arg == "--edges" || arg == "--edit" || arg == "--pick") {
+        arg == "--normals" || arg == "--edges" || arg == "--edit" || arg == "--pick" ||
+        arg == "--rp-bumps") {
       if (!hasValue) return "option " + arg + " needs a value";
       ++i;
     }
@@ -172,6 +182,13 @@ std::string ParseOptions(int argc, char** argv, RenderOptions& o) {
       o.chunks = 1;
     } else if (arg == "--control-net") {
       o.controlNet = 1;
+    } else if (arg == "--rp-bumps") {
+      if (!ParseLong(value, 0, 3, v)) return "--rp-bumps must be 0 to 3";
+      o.rpBumps = int(v);
+    } else if (arg == "--shadow") {
+      o.shadow = true;
+    } else if (arg == "--rp-shadows") {
+      o.rpShadows = true;
     } else if (arg == "--blur") {
       o.blur = true;
     } else if (arg == "--culling") {
@@ -227,6 +244,10 @@ int Render(const RenderOptions& o) {
   menu[ItemShowChunks] = o.chunks;
   menu[ItemEditMesh] = o.edit;
   menu[ItemEditBezierObject] = o.controlNet;
+  menu[ItemDisplayShadow] = o.shadow ? 1 : 0;
+  menu[ItemShowRPShadows] = o.rpShadows ? 1 : 0;  // the frame makes the maps for the view
+  menu[ItemDisplayRPBumps] = uint8_t(o.rpBumps);
+  SetRpBumps(wb->shadows, uint8_t(o.rpBumps));
 
   SetUpLightsAndPictures(*wb);
   if (o.texture != 0) {

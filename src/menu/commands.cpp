@@ -1,4 +1,5 @@
 #include "menu/commands.h"
+#include "menu/commands_shadows.h"
 
 #include <algorithm>
 #include <array>
@@ -229,6 +230,9 @@ constexpr std::array<MenuCommand, kMenuItemCount + 1> BuildCommandTable() {
   t[ItemZeroEditValues] = ZeroEditValues;
   t[ItemChooseDeformation] = ZeroEditValues;
   t[ItemSketchNewObject] = SketchNewObject;
+  t[ItemRandomizeShadow] = RandomizeShadowCommand;
+  t[ItemShowRPShadows] = ShowRpShadowsCommand;
+  t[ItemDisplayRPBumps] = DisplayRpBumpsCommand;
   return t;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "files/texture_image.h"
+#include "menu/commands_shadows.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "render/procedural_steps.h"
@@ -20,6 +21,7 @@ ObjectLoadHooks MenuLoadHooks(Workbench& wb) {
     wb.interaction.selectedElement = -1;
     wb.interaction.currentParticle = -1;
   };
+  hooks.rebuildShadows = [&wb] { RebuildRpShadows(wb); };
   hooks.redraw = [&wb] {
     DrawStatistics(wb);
     DrawMenu(wb, MenuDrawMode::Normal, true);

@@ -1,11 +1,12 @@
 #include "render/draw_faces_depth_only.h"
 
 #include "render/pixel_math.h"
+#include "render/spans_per_pixel.h"
 #include "render/walk_depth_triangle.h"
 
 namespace {
 
-constexpr int kGlass = 17;
+constexpr int kGlass = 17, kWeightedTransparency = 19, kDepthPeeling = 20;
 
 inline Vec3 Apply(const Vec3& p, const DepthOnlyRequest& r, bool scaled) {
   if (!scaled) return p;
@@ -15,18 +16,40 @@ inline Vec3 Apply(const Vec3& p, const DepthOnlyRequest& r, bool scaled) {
 }  // namespace
 
 void DrawFacesDepthOnly(Workbench& wb, ModeTag tag, const DepthOnlyRequest& request) {
-  const Mesh& mesh = wb.mesh;
   const bool handedIn = tag == kTagIv || tag == kTagIn || tag == kTagIc;
-  const Vec3* positions = handedIn ? request.positions : mesh.viewVertices.data();
-  DepthSpanFn span = request.span;
-  DepthSpanTarget target = request.target;
-  if (tag == kTagPeel) {
-    if (wb.menu[ItemDisplayingModel] == kGlass) target.depth = wb.view.depthBuffer.data();
-  } else if (!handedIn) {
-    // The layer-count and nearest-four passes belong to the transparency modes; until their
-    // spans exist no mode has a pass here.
-    span = nullptr;
+  if (tag == kTagPeel && wb.menu[ItemDisplayingModel] == kGlass) {
+    DepthOnlyRequest glass = request;
+    glass.target.depth = wb.view.depthBuffer.data();
+    DrawFacesDepthOnly(wb.mesh, tag, glass);
+    return;
   }
+  if (tag == kTagPeel || handedIn) {
+    DrawFacesDepthOnly(wb.mesh, tag, request);
+    return;
+  }
+  // The whole-view passes of the transparency modes; other modes have none.
+  const int mode = wb.menu[ItemDisplayingModel];
+  DepthOnlyRequest pass;
+  pass.target.pitch = wb.layout.viewWidth;
+  pass.target.band = {0, wb.layout.viewHeight, 0, wb.layout.viewWidth};
+  if (mode == kDepthPeeling) {
+    pass.span = LayerCountSpan;
+    pass.target.counts = wb.view.layerCounts.data();
+  } else if (mode == kWeightedTransparency) {
+    pass.span = NearestFourSpan;
+    pass.target.depth = wb.view.depthBuffer.data();
+  } else {
+    return;
+  }
+  DrawFacesDepthOnly(wb.mesh, kTagPeel, pass);
+}
+
+void DrawFacesDepthOnly(const Mesh& mesh, ModeTag tag, const DepthOnlyRequest& request) {
+  const bool handedIn = tag == kTagIv || tag == kTagIn || tag == kTagIc;
+  if (!handedIn && tag != kTagPeel) return;
+  const Vec3* positions = handedIn ? request.positions : mesh.viewVertices.data();
+  const DepthSpanFn span = request.span;
+  const DepthSpanTarget& target = request.target;
   if (span == nullptr || positions == nullptr) return;
   if (!handedIn && mesh.viewVertices.size() < size_t(std::max(mesh.vertexCount, 0))) return;
 

@@ -28,3 +28,8 @@ struct DepthOnlyRequest {
 // trans."; other modes draw nothing. With "peel" the target is always the depth buffer in
 // "Phong + transparency". A mesh without faces draws nothing.
 void DrawFacesDepthOnly(Workbench& wb, ModeTag tag, const DepthOnlyRequest& request);
+
+// The same walk over one mesh with everything handed in: "peel" (view positions), "iv", "in"
+// and "ic"; any other tag draws nothing. Only reads the mesh, so jobs may run it side by side
+// on disjoint targets.
+void DrawFacesDepthOnly(const Mesh& mesh, ModeTag tag, const DepthOnlyRequest& request);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "render/lines.h"
+#include "render/per_pixel_frame.h"
+#include "render/planar_shadow.h"
 #include "render/pixel_math.h"
 #include "render/spans.h"
 #include "render/view_transform.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr uint8_t kCullingOn = 0;
 constexpr uint8_t kSmallTextureOn = 1;
+constexpr uint8_t kShadowOn = 1;
 
 enum DisplayModeValue : int {
   kPointLight = 0, kFlat = 1, kGouraud = 2, kEnvironment = 3, kBump = 4, kTexture = 5,
@@ -39,6 +42,7 @@ JobSetup StartJob(Workbench& wb, uint32_t part, bool quadrants) {
   s.ctx.addressing = FrameTexelAddressing(wb.pictures, wb.menu);
   s.ctx.environmentMap = wb.pictures.environmentMap.data();
   s.ctx.bumpMap = wb.pictures.bumpMap.data();
+  DrawBandShadow(wb, s.band);
   return s;
 }
 
@@ -94,6 +98,12 @@ inline uint32_t FlatColour(uint32_t a, uint32_t b, uint32_t c) {
 }
 
 }  // namespace
+
+void DrawBandShadow(Workbench& wb, const BandRect& band) {
+  if (wb.menu[ItemDisplayShadow] != kShadowOn) return;
+  DrawPlanarShadow(wb.mesh, wb.shadows.planeNormal, wb.lights.positions[0], band,
+                   wb.view.viewBuffer.data(), wb.view.shadowMask.data(), wb.layout.viewWidth);
+}
 
 BandRect FaceJobBand(const Layout& layout, uint32_t part, bool quadrants) {
   const int32_t w = layout.viewWidth, h = layout.viewHeight;
@@ -174,6 +184,7 @@ uint32_t ChunkColour(uint32_t chunk) {
 
 void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
   if (partAndFlags & kLineFlag) {
+    DrawBandShadow(wb, BandRect{0, wb.layout.viewHeight, 0, wb.layout.viewWidth});
     DrawLineModes(wb);
     return;
   }
@@ -243,6 +254,18 @@ void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
   const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
   const float factor = s.ctx.addressing.factor;
 
+  if (mode > kBumpTexture) {
+    // The per-pixel lighting modes: the quadrant's depth pass, then every face with its turned
+    // normals, texture position and chunk colour.
+    const SpanFn perPixel = StartPerPixelJob(wb, mode, s.band, s.ctx);
+    if (perPixel == nullptr) return;
+    ForEachBandFace(wb, s, [&](int32_t f, const int32_t* v, WalkCorner* c) {
+      SetPerPixelCorners(mesh, f, v, factor, c, s.ctx);
+      WalkTriangle<kPerPixelValues>(c[0], c[1], c[2], s.ctx, perPixel);
+    });
+    return;
+  }
+
   SpanFn span = nullptr;
   switch (mode) {
     case kEnvironment: span = MapSpanEnvironment; break;
@@ -250,7 +273,7 @@ void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
     case kTexture: span = TexelSpanTexture; break;
     case kEnvironmentTexture: span = MapSpanEnvironmentTexture; break;
     case kBumpTexture: span = MapSpanBumpTexture; break;
-    default: break;  // the per-pixel lighting spans of the later modes are not built yet
+    default: break;
   }
   if (span == nullptr) return;
 

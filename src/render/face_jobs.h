@@ -29,6 +29,10 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags);
 // four quadrants (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right).
 void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags);
 
+// "display shadow": the planar shadow of the band, drawn by every face job before its faces
+// (and once over the whole view for the line modes). Nothing while the item is "off".
+void DrawBandShadow(Workbench& wb, const BandRect& band);
+
 // Band 0 is rows 0 .. viewHeight/2 - 1, band 1 the rest; quadrants split the columns likewise.
 BandRect FaceJobBand(const Layout& layout, uint32_t part, bool quadrants);
 

@@ -4,7 +4,9 @@
 
 #include "render/face_jobs.h"
 #include "render/frame_overlays.h"
+#include "render/per_pixel_frame.h"
 #include "render/procedural_steps.h"
+#include "render/shadow_map.h"
 #include "render/view_transform.h"
 #include "shapes/builtin_objects.h"
 #include "shell/job_runner.h"
@@ -52,7 +54,8 @@ bool MeshDrawable(const Mesh& m) {
 
 bool BuffersFit(const ViewBuffers& b, size_t n) {
   return n > 0 && b.viewBuffer.size() >= n && b.depthBuffer.size() >= 4 * n &&
-         b.scratchImage.size() >= n && b.layerCounts.size() >= n && b.shadowMask.size() >= n / 8;
+         b.scratchImage.size() >= n && b.layerCounts.size() >= n && b.layerLists.size() >= n &&
+         b.shadowMask.size() >= (n + 7) / 8;
 }
 
 // "display shadow" background: the view-sized fractal picture when the texture is the
@@ -127,7 +130,8 @@ void RenderFrame(Workbench& wb) {
     TransformVertices(mesh, wb.viewState, menu[ItemSplineObject] != kOff);
   }
 
-  std::fill_n(wb.view.shadowMask.data(), n / 8, uint8_t(0));
+  const bool shadowMaps = RunShadowMapJobs(wb, onScreen);
+  std::fill_n(wb.view.shadowMask.data(), (n + 7) / 8, uint8_t(0));
   if (menu[ItemDisplayShadow] == kOn) {
     PaintShadowBackground(wb, menu[ItemTextureContent]);  // covers every pixel
     clearView = false;
@@ -169,7 +173,9 @@ void RenderFrame(Workbench& wb) {
       break;
     case FramePath::Quadrants:
       std::fill_n(wb.view.layerCounts.data(), n, uint8_t(0));
+      PreparePerPixelFrame(wb, mode, shadowMaps);
       RunJob([&wb](uint32_t part) { SurfaceFaceJob(wb, part); }, 4, 0);
+      FinishPerPixelFrame(wb);
       break;
   }
 

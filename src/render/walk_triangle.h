@@ -25,6 +25,8 @@ struct TexelAddressing {
   float factor = 1.0f;        // scale of the per-vertex coordinates in the surface modes
 };
 
+struct PerPixelShading;
+
 // Everything a shaded span reads or writes besides the run itself. A job fills one per band.
 struct SpanContext {
   uint32_t* pixels = nullptr;  // target pixels, `pitch` per row
@@ -36,6 +38,7 @@ struct SpanContext {
   const uint32_t* environmentMap = nullptr;
   const uint8_t* bumpMap = nullptr;
   uint32_t chunkColour = 0;    // of the face being drawn
+  const PerPixelShading* shading = nullptr;  // lights and layers of the per-pixel modes
   uint32_t flags = 0;          // span-specific switches (kSpanInverseDepth)
 };
 

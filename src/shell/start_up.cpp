@@ -7,6 +7,7 @@
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
+#include "render/fur_noise.h"
 #include "shell/cpu_masks.h"
 #include "shell/main_loop.h"
 #include "shell/memory.h"
@@ -55,6 +56,7 @@ int StartUp(Workbench& wb, const std::string& firstFile) {
   LoadObject(wb, 'f', hooks);
 
   SetUpLightsAndPictures(wb);
+  GenerateFurNoise(wb.furNoise, wb.randomSeed);
   DrawStatistics(wb);
   DrawMenu(wb, MenuDrawMode::Normal, true);
 

@@ -14,6 +14,7 @@
 #include "menu/menu_panel.h"
 #include "menu/menu_states.h"
 #include "mesh/mesh.h"
+#include "render/per_pixel_frame.h"
 #include "render/view_state.h"
 #include "shapes/animation.h"
 #include "shapes/bezier_objects.h"
@@ -24,6 +25,7 @@
 #include "surface/lights.h"
 #include "surface/pictures.h"
 #include "surface/random.h"
+#include "surface/shadows.h"
 
 // Object and texture file images read through the open-file picker (OpenAndReadFile).
 struct FileImages {
@@ -52,6 +54,9 @@ struct Workbench {
   Lights lights;
   ViewState viewState;
   FrameVertices frameVertices;
+  PerPixelFrame perPixel;           // shading and depth lists of the per-pixel modes' jobs
+  ShadowState shadows;              // planar shadow plane, RP shadow maps, RP bump strength
+  std::vector<uint8_t> furNoise;    // hair noise of "fur", made at start-up
   uint32_t randomSeed = kInitialRandomSeed;
   int cpuCount = 1;
   std::vector<uint32_t> cpuMasks;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "shell/layout.h"
+#include "render/render_frame.h"
 #include "shell/workbench.h"
+#include "surface/surface_commands.h"
 
 inline void SizeView(Workbench& wb, int width, int height) {
   wb.layout.viewWidth = width;
@@ -18,6 +20,41 @@ inline void SizeView(Workbench& wb, int width, int height) {
   AllocateViewBuffers(wb.view, wb.layout);
   wb.viewState.zoom = float(height / 2);
 }
+
+// The start-up maps and lights, built once for all frames of a test program.
+inline const Workbench& StartUpPictures() {
+  static const Workbench* built = [] {
+    auto* wb = new Workbench;
+    SetUpLightsAndPictures(*wb);
+    return wb;
+  }();
+  return *built;
+}
+
+// A view of w x h with the start-up maps and lights, for whole frames.
+struct Frame {
+  Workbench wb;
+  explicit Frame(int w = 96, int h = 64) {
+    SizeView(wb, w, h);
+    wb.pictures = StartUpPictures().pictures;
+    wb.lights = StartUpPictures().lights;
+  }
+  size_t Pixels() const { return size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight); }
+  size_t Count(uint32_t colour) const {
+    return size_t(std::count(wb.view.viewBuffer.begin(),
+                             wb.view.viewBuffer.begin() + ptrdiff_t(Pixels()), colour));
+  }
+  std::vector<uint32_t> View() const {
+    return {wb.view.viewBuffer.begin(), wb.view.viewBuffer.begin() + ptrdiff_t(Pixels())};
+  }
+  uint32_t At(int x, int y) const {
+    return wb.view.viewBuffer[size_t(y) * size_t(wb.layout.viewWidth) + size_t(x)];
+  }
+  void Draw(int mode) {
+    wb.menu[ItemDisplayingModel] = uint8_t(mode);
+    RenderFrame(wb);
+  }
+};
 
 // Installs vertices and faces and sizes every derived array; normals are filled by the caller
 // or by SetNormalsFromGeometry.

@@ -32,34 +32,6 @@ void ReferenceFade(std::vector<uint32_t>& p, int w, int h) {
   std::fill_n(p.begin() + size_t(w) * size_t(h - 3), w, 0u);
 }
 
-// The start-up maps and lights, built once for all frames of these tests.
-const Workbench& StartUpPictures() {
-  static const Workbench* built = [] {
-    auto* wb = new Workbench;
-    SetUpLightsAndPictures(*wb);
-    return wb;
-  }();
-  return *built;
-}
-
-struct Frame {
-  Workbench wb;
-  explicit Frame(int w = 96, int h = 64) {
-    SizeView(wb, w, h);
-    wb.pictures = StartUpPictures().pictures;
-    wb.lights = StartUpPictures().lights;
-  }
-  size_t Count(uint32_t colour) const {
-    const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
-    return size_t(std::count(wb.view.viewBuffer.begin(), wb.view.viewBuffer.begin() + ptrdiff_t(n),
-                             colour));
-  }
-  std::vector<uint32_t> View() const {
-    const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
-    return {wb.view.viewBuffer.begin(), wb.view.viewBuffer.begin() + ptrdiff_t(n)};
-  }
-};
-
 }  // namespace
 
 TEST(MotionBlur, FadeMatchesThePerPixelRule) {

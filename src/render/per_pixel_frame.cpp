@@ -1,0 +1,113 @@
+#include "render/per_pixel_frame.h"
+
+#include <algorithm>
+
+#include "render/draw_faces_depth_only.h"
+#include "render/face_jobs.h"
+#include "render/fur_noise.h"
+#include "render/spans.h"
+#include "shell/workbench.h"
+
+namespace {
+
+enum PerPixelMode : int {
+  kRealPhong = 15, kPhongTexture = 16, kGlass = 17, kGlassTexture = 18, kWeighted = 19,
+  kPeel = 20, kFur = 21,
+};
+constexpr uint8_t kRpBumpsOff = 0, kRpShadowsOn = 1;
+constexpr size_t kPoolSpare = 200;
+
+// Points every pixel with a count at its run of the pool, runs in pixel order; returns the sum.
+uint64_t LayOutRuns(const uint8_t* counts, uint32_t* start, size_t pixels) {
+  uint64_t sum = 0;
+  for (size_t p = 0; p < pixels; ++p) {
+    start[p] = uint32_t(sum);
+    sum += counts[p];
+  }
+  return sum;
+}
+
+}  // namespace
+
+void PreparePerPixelFrame(Workbench& wb, int mode, bool shadowMapBuilt) {
+  PerPixelFrame& frame = wb.perPixel;
+  PerPixelShading& s = frame.shading;
+  SetShadingLights(s, wb.lights);
+  const float factor = wb.shadows.rpBumpFactor[0];
+  s.bumps = wb.menu[ItemDisplayRPBumps] != kRpBumpsOff;
+  s.bumpFactor[0] = s.bumpFactor[1] = factor;
+  s.shadowDepth = nullptr;
+  if (shadowMapBuilt && wb.menu[ItemShowRPShadows] == kRpShadowsOn && !wb.shadows.maps.empty())
+    s.shadowDepth = wb.shadows.maps[0].depthMap.data();
+  if (mode == kFur && wb.furNoise.empty()) {
+    // Normally made at start-up; a workbench set up without it makes it now, leaving the
+    // shared generator where it was.
+    uint32_t seed = wb.randomSeed;
+    GenerateFurNoise(wb.furNoise, seed);
+  }
+  s.furNoise = wb.furNoise.empty() ? nullptr : wb.furNoise.data();
+  s.layerCounts = wb.view.layerCounts.data();
+  s.layerStart = wb.view.layerLists.data();
+  s.layerPool = nullptr;
+
+  if (mode == kWeighted || mode == kPeel) DrawFacesDepthOnly(wb, 0, DepthOnlyRequest{});
+  if (mode != kPeel) return;
+  const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
+  const uint64_t sum = LayOutRuns(wb.view.layerCounts.data(), wb.view.layerLists.data(), n);
+  // The runs are found by 32-bit offsets; a view that deep in faces is not peeled.
+  if (sum > UINT32_MAX - kPoolSpare) return;
+  frame.layerPool.assign(sum + kPoolSpare, 0.0f);
+  std::fill_n(frame.layerPool.begin(), sum, kEmptyDepth);
+  s.layerPool = frame.layerPool.data();
+}
+
+void FinishPerPixelFrame(Workbench& wb) {
+  std::vector<float>().swap(wb.perPixel.layerPool);
+  wb.perPixel.shading.layerPool = nullptr;
+}
+
+SpanFn StartPerPixelJob(Workbench& wb, int mode, const BandRect& band, SpanContext& ctx) {
+  PerPixelShading& s = wb.perPixel.shading;
+  ctx.shading = &s;
+  DepthOnlyRequest pass;
+  pass.target.pitch = wb.layout.viewWidth;
+  pass.target.band = band;
+  if (mode == kGlass || mode == kGlassTexture) {
+    pass.span = DepthSpan;
+    pass.target.depth = wb.view.depthBuffer.data();
+    DrawFacesDepthOnly(wb, kTagPeel, pass);
+  } else if (mode == kPeel) {
+    pass.span = PeelInsertSpan;
+    pass.target.depth = s.layerPool;
+    pass.target.values = wb.view.layerLists.data();
+    pass.target.counts = wb.view.layerCounts.data();
+    DrawFacesDepthOnly(wb, kTagPeel, pass);
+  }
+  switch (mode) {
+    case kRealPhong: return PhongSpanChunk;
+    case kPhongTexture: return PhongSpanTexture;
+    case kGlass: return GlassSpan;
+    case kGlassTexture: return GlassSpanTexture;
+    case kWeighted: return WeightedSpan;
+    case kPeel: return s.layerPool != nullptr ? PeelSpan : nullptr;
+    case kFur: return s.furNoise != nullptr ? FurSpan : nullptr;
+    default: return nullptr;
+  }
+}
+
+void SetPerPixelCorners(const Mesh& mesh, int32_t face, const int32_t* vertex, float factor,
+                        WalkCorner* corner, SpanContext& ctx) {
+  const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
+  for (int k = 0; k < 3; ++k) {
+    const size_t v = size_t(vertex[k]);
+    const Vec3& n = mesh.viewVertexNormals[v];
+    float* values = corner[k].values;
+    values[1] = n.x;
+    values[2] = n.y;
+    values[3] = n.z;
+    values[4] = hasUV ? mesh.vertexUV[v].u * factor : 0.0f;
+    values[5] = hasUV ? mesh.vertexUV[v].v * factor : 0.0f;
+  }
+  const uint32_t chunk = size_t(face) < mesh.chunkOfFace.size() ? mesh.chunkOfFace[size_t(face)] : 0;
+  ctx.chunkColour = ChunkColour(chunk);
+}

@@ -1,0 +1,40 @@
+// The frame-level preparation of the per-pixel lighting modes ("real Phong" to "fur") and what
+// their four quadrant jobs do besides walking the faces.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "mesh/mesh.h"
+#include "render/spans_per_pixel.h"
+#include "render/walk_triangle.h"
+
+struct Workbench;
+
+// What the quadrant jobs of one frame share: the shading record the spans read and the
+// depth-peeling pool (present only while a "depth peeling" frame is drawn).
+struct PerPixelFrame {
+  PerPixelShading shading;
+  std::vector<float> layerPool;
+};
+
+// Main thread, before the quadrant jobs: fills the shading record (lights, bump strength, light
+// 0's shadow map when "show RP shadows" is on and it was built this frame, fur noise) and runs
+// the whole-view depth passes: the four nearest depths in "Phong + weighted trans."; the layer
+// counts, the pool of (sum of counts + 200) depths and every pixel's run in it in "depth
+// peeling". Expects LayerCounts cleared and the depth buffer filled with the empty depth.
+void PreparePerPixelFrame(Workbench& wb, int mode, bool shadowMapBuilt);
+
+// After the quadrant jobs: the depth-peeling pool goes.
+void FinishPerPixelFrame(Workbench& wb);
+
+// Inside quadrant job `band`, before its faces: the quadrant's depth pass ("Phong +
+// transparency" modes: the nearest depth of all faces; "depth peeling": every pixel's sorted
+// depth list) and the span context's shading. Returns the mode's span.
+SpanFn StartPerPixelJob(Workbench& wb, int mode, const BandRect& band, SpanContext& ctx);
+
+// The corner values of face f for the per-pixel spans (after the depth the walker already holds
+// in values[0]): the turned vertex normals and the texture coordinates times `factor`; and the
+// face's chunk colour into ctx.
+void SetPerPixelCorners(const Mesh& mesh, int32_t face, const int32_t* vertex, float factor,
+                        WalkCorner* corner, SpanContext& ctx);

@@ -1,0 +1,419 @@
+#include "render/spans_per_pixel.h"
+
+#include <immintrin.h>
+
+#include "render/pixel_math.h"
+#include "render/span_run.h"
+#include "render/spans.h"
+#include "surface/pictures.h"
+
+namespace {
+
+inline __m128 Load(const float* v) { return _mm_load_ps(v); }
+template <int I>
+inline __m128 Broadcast(__m128 v) {
+  return _mm_shuffle_ps(v, v, _MM_SHUFFLE(I, I, I, I));
+}
+
+// The three dot products L_i . n at once, light i in lane i.
+inline __m128 LightDots(const PerPixelShading& s, __m128 n) {
+  return _mm_add_ps(_mm_add_ps(_mm_mul_ps(Load(s.lightX), Broadcast<0>(n)),
+                               _mm_mul_ps(Load(s.lightY), Broadcast<1>(n))),
+                    _mm_mul_ps(Load(s.lightZ), Broadcast<2>(n)));
+}
+
+// n scaled by 1 / |m|; m is n, or n plus the bump offset. The approximate reciprocal square root
+// gets one Newton step: the powers up to d^64 would otherwise turn its 12 bits into visible
+// banding of the highlights.
+inline __m128 ScaleByInverseLength(__m128 n, __m128 m) {
+  __m128 sq = _mm_mul_ps(m, m);
+  sq = _mm_add_ss(_mm_add_ss(sq, _mm_shuffle_ps(sq, sq, 1)), _mm_shuffle_ps(sq, sq, 2));
+  const __m128 r = _mm_rsqrt_ss(sq);
+  const __m128 refined = _mm_mul_ss(
+      _mm_mul_ss(_mm_set_ss(0.5f), r),
+      _mm_sub_ss(_mm_set_ss(3.0f), _mm_mul_ss(_mm_mul_ss(sq, r), r)));
+  return _mm_mul_ps(n, Broadcast<0>(refined));
+}
+
+inline __m128 Square(__m128 v) { return _mm_mul_ps(v, v); }
+
+// Per-channel maximum of the three light contributions, starting from 0, limited to 255. A
+// contribution that is not a number (a degenerate normal) is dropped: the maximum instruction
+// keeps its second operand then.
+inline __m128 CombineLights(__m128 c0, __m128 c1, __m128 c2) {
+  __m128 acc = _mm_setzero_ps();
+  acc = _mm_max_ps(c0, acc);
+  acc = _mm_max_ps(c1, acc);
+  acc = _mm_max_ps(c2, acc);
+  return _mm_min_ps(acc, _mm_set1_ps(255.0f));
+}
+
+// One light's term a_i x colourA_i + b_i x colourB_i + colourC_i with a_i, b_i from lane i.
+template <int I>
+inline __m128 Term(__m128 a, const float* colourA, __m128 b, const float* colourB) {
+  return _mm_add_ps(_mm_mul_ps(Broadcast<I>(a), Load(colourA)),
+                    _mm_mul_ps(Broadcast<I>(b), Load(colourB)));
+}
+template <int I>
+inline __m128 TermPlus(__m128 a, const float* colourA, const float* constant) {
+  return _mm_add_ps(_mm_mul_ps(Broadcast<I>(a), Load(colourA)), Load(constant));
+}
+
+// Rounds the channels to integers, shifts them right (arithmetic: a NaN channel becomes 0) and
+// saturates them to bytes.
+inline uint32_t PackShifted(__m128 c, int shift) {
+  __m128i i = _mm_sra_epi32(_mm_cvtps_epi32(c), _mm_cvtsi32_si128(shift));
+  i = _mm_packs_epi32(i, i);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(i, i)));
+}
+
+// Per-byte saturating sum of the pixel and the addition.
+inline uint32_t AddSaturated(uint32_t pixel, uint32_t add) {
+  return uint32_t(_mm_cvtsi128_si32(
+      _mm_adds_epu8(_mm_cvtsi32_si128(int(pixel)), _mm_cvtsi32_si128(int(add)))));
+}
+
+inline __m128 ColourChannels(uint32_t c) {
+  return _mm_setr_ps(float(c & 255), float((c >> 8) & 255), float((c >> 16) & 255), 0.0f);
+}
+
+inline __m128 Texel(const TexelAddressing& a, float u, float v) {
+  alignas(16) float t[4] = {0, 0, 0, 0};
+  BilinearTexel(a, u, v, t);
+  return _mm_load_ps(t);
+}
+
+// The normal the lighting uses: N / |N + b| with b the bump offset when bumps are on.
+inline __m128 LitNormal(const SpanContext& ctx, __m128 n, float u, float v) {
+  const PerPixelShading& s = *ctx.shading;
+  if (!s.bumps) return ScaleByInverseLength(n, n);
+  alignas(16) float b[4] = {0, 0, 0, 0};
+  BumpOffset(ctx.bumpMap, u, v, s.bumpFactor[0], b);
+  return ScaleByInverseLength(n, _mm_add_ps(n, _mm_load_ps(b)));
+}
+
+// Walks one run of a per-pixel span: clips it to the band, then hands every pixel its index in
+// the view, its column, depth, interpolated normal (x, y, z, 0) and texture position.
+template <class Pixel>
+inline void ForEachPixel(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
+                         const float* left, const float* right, Pixel&& pixel) {
+  Run<kPerPixelValues> run;
+  if (!PrepareRun<kPerPixelValues>(ctx.band, xl, xr, left, right, run)) return;
+  const size_t row = size_t(y) * size_t(ctx.pitch);
+  float z = run.v[0], u = run.v[4], v = run.v[5];
+  __m128 n = _mm_setr_ps(run.v[1], run.v[2], run.v[3], 0.0f);
+  const __m128 step = _mm_setr_ps(run.g[1], run.g[2], run.g[3], 0.0f);
+  for (int32_t x = run.x0; x < run.x1; ++x) {
+    pixel(row + size_t(x), x, z, n, u, v);
+    z += run.g[0];
+    n = _mm_add_ps(n, step);
+    u += run.g[4];
+    v += run.g[5];
+  }
+}
+
+// Modes 15 and 16: |L . N'| lights both sides alike; light 0 is off where its shadow map says
+// the point is hidden from it.
+template <bool kTexture>
+inline void Phong(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+                  const float* right) {
+  const PerPixelShading& s = *ctx.shading;
+  const __m128 chunk = ColourChannels(ctx.chunkColour);
+  const __m128 signBit = _mm_set1_ps(-0.0f);
+  ForEachPixel(ctx, y, xl, xr, left, right,
+               [&](size_t p, int32_t, float z, __m128 n, float u, float v) {
+                 if (!(z < ctx.depth[p])) return;
+                 ctx.depth[p] = z;
+                 const __m128 d = _mm_andnot_ps(signBit, LightDots(s, LitNormal(ctx, n, u, v)));
+                 const __m128 d16 = Square(Square(Square(Square(d))));
+                 const bool shadowed = s.shadowDepth != nullptr && !(z < s.shadowDepth[p]);
+                 const __m128 c0 = shadowed ? _mm_setzero_ps()
+                                            : Term<0>(d, s.diffuse[0], d16, s.specular[0]);
+                 const __m128 lighting =
+                     CombineLights(c0, Term<1>(d, s.diffuse[1], d16, s.specular[1]),
+                                   Term<2>(d, s.diffuse[2], d16, s.specular[2]));
+                 const __m128 base = kTexture ? Texel(ctx.addressing, u, v) : chunk;
+                 ctx.pixels[p] = PackShifted(_mm_mul_ps(lighting, base), 8);
+               });
+}
+
+// Modes 17 and 18: every layer adds light; the nearest its diffuse and ambient light, the
+// others their highlights and ambient light.
+template <bool kTexture>
+inline void Glass(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+                  const float* right) {
+  const PerPixelShading& s = *ctx.shading;
+  const __m128 zero = _mm_setzero_ps();
+  ForEachPixel(ctx, y, xl, xr, left, right,
+               [&](size_t p, int32_t, float z, __m128 n, float u, float v) {
+                 const float nearest = ctx.depth[p];
+                 const bool front = nearest - kGlassTolerance <= z && z < nearest + kGlassTolerance;
+                 const __m128 d = LightDots(s, LitNormal(ctx, n, u, v));
+                 __m128 lighting;
+                 if (front) {
+                   const __m128 dp = _mm_max_ps(d, zero);
+                   lighting = CombineLights(TermPlus<0>(dp, s.diffuse[0], s.ambient[0]),
+                                            TermPlus<1>(dp, s.diffuse[1], s.ambient[1]),
+                                            TermPlus<2>(dp, s.diffuse[2], s.ambient[2]));
+                 } else {
+                   const __m128 d16 = Square(Square(Square(Square(d))));
+                   lighting = CombineLights(TermPlus<0>(d16, s.specular[0], s.ambient[0]),
+                                            TermPlus<1>(d16, s.specular[1], s.ambient[1]),
+                                            TermPlus<2>(d16, s.specular[2], s.ambient[2]));
+                 }
+                 const uint32_t add =
+                     kTexture ? PackShifted(_mm_mul_ps(lighting, Texel(ctx.addressing, u, v)), 8)
+                              : PackChannels(lighting);
+                 ctx.pixels[p] = AddSaturated(ctx.pixels[p], add);
+               });
+}
+
+// The front layer's highlights and ambient light, or the diffuse and ambient light of a layer
+// behind it (with d limited at 0 when `clampBehind`).
+inline __m128 LayerLighting(const PerPixelShading& s, __m128 d, bool front, bool clampBehind) {
+  if (front) {
+    const __m128 d64 = Square(Square(Square(Square(Square(Square(d))))));
+    return CombineLights(TermPlus<0>(d64, s.specular[0], s.ambient[0]),
+                         TermPlus<1>(d64, s.specular[1], s.ambient[1]),
+                         TermPlus<2>(d64, s.specular[2], s.ambient[2]));
+  }
+  if (clampBehind) d = _mm_max_ps(d, _mm_setzero_ps());
+  return CombineLights(TermPlus<0>(d, s.diffuse[0], s.ambient[0]),
+                       TermPlus<1>(d, s.diffuse[1], s.ambient[1]),
+                       TermPlus<2>(d, s.diffuse[2], s.ambient[2]));
+}
+
+// The lowest layer k below `count` whose depth lies within `tolerance` of z, or 0 when none.
+inline int MatchingLayer(const float* depths, int count, float z, float tolerance) {
+  for (int k = 0; k < count; ++k)
+    if (depths[k] - tolerance <= z && z < depths[k] + tolerance) return k;
+  return 0;
+}
+
+inline bool LayerMatches(const float* depths, int k, float z, float tolerance) {
+  return depths[k] - tolerance <= z && z < depths[k] + tolerance;
+}
+
+}  // namespace
+
+void SetShadingLights(PerPixelShading& shading, const Lights& lights) {
+  for (int i = 0; i < kLightCount; ++i) {
+    const ShadingLight& l = lights.shading[size_t(i)];
+    shading.lightX[i] = l.direction[0];
+    shading.lightY[i] = l.direction[1];
+    shading.lightZ[i] = l.direction[2];
+    for (int k = 0; k < 4; ++k) {
+      shading.diffuse[i][k] = l.diffuse[k];
+      shading.ambient[i][k] = l.ambient[k];
+      shading.specular[i][k] = l.specular[k];
+    }
+    // The fourth lane is not a colour channel; keeping it 0 keeps it out of the maxima.
+    shading.diffuse[i][3] = shading.ambient[i][3] = shading.specular[i][3] = 0.0f;
+  }
+  shading.lightX[3] = shading.lightY[3] = shading.lightZ[3] = 0.0f;
+}
+
+void BumpOffset(const uint8_t* h, float u, float v, float factor, float out[2]) {
+  u = u > 2.0f ? u : 2.0f;  // a NaN position lands on 2
+  u = u < 510.0f ? u : 510.0f;
+  v = v > 2.0f ? v : 2.0f;
+  v = v < 510.0f ? v : 510.0f;
+  const int32_t ui = TruncToInt(u), vi = TruncToInt(v);
+  const float fu = u - float(ui), fv = v - float(vi);
+  const int32_t i = ui + 512 * vi;
+  // Each difference is a signed 8-bit step; the last rows wrap to the top of the map.
+  auto step = [h](int32_t a, int32_t b) {
+    return float(int8_t(uint8_t(h[uint32_t(a) & kTextureMask] - h[uint32_t(b) & kTextureMask])));
+  };
+  const float w00 = (1.0f - fu) * (1.0f - fv), w10 = fu * (1.0f - fv), w01 = (1.0f - fu) * fv,
+              w11 = fu * fv;
+  const float gx = w00 * step(i - 1, i + 1) + w10 * step(i, i + 2) + w01 * step(i + 511, i + 513) +
+                   w11 * step(i + 512, i + 514);
+  const float gy = w00 * step(i - 512, i + 512) + w10 * step(i - 511, i + 513) +
+                   w01 * step(i, i + 1024) + w11 * step(i + 1, i + 1025);
+  out[0] = gx * factor;
+  out[1] = gy * factor;
+}
+
+void BilinearTexel(const TexelAddressing& a, float u, float v, float out[3]) {
+  const float limit = float(a.pitch - 1);
+  u = u < limit ? u : limit;
+  v = v < limit ? v : limit;
+  const int32_t ui = TruncToInt(u), vi = TruncToInt(v);
+  const float fu = u - float(ui), fv = v - float(vi);
+  const uint32_t i = TexelIndex(a, ui, vi);
+  const uint32_t j = (i + uint32_t(a.pitch)) & a.mask;
+  const uint32_t t00 = a.texture[i], t10 = a.texture[(i + 1) & a.mask];
+  const uint32_t t01 = a.texture[j], t11 = a.texture[(j + 1) & a.mask];
+  const float w00 = (1.0f - fu) * (1.0f - fv), w10 = fu * (1.0f - fv), w01 = (1.0f - fu) * fv,
+              w11 = fu * fv;
+  for (int k = 0; k < 3; ++k) {
+    const int shift = 8 * k;
+    out[k] = float((t00 >> shift) & 255) * w00 + float((t10 >> shift) & 255) * w10 +
+             float((t01 >> shift) & 255) * w01 + float((t11 >> shift) & 255) * w11;
+  }
+}
+
+void PhongSpanChunk(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+                    const float* right) {
+  Phong<false>(ctx, y, xl, xr, left, right);
+}
+
+void PhongSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
+                      const float* left, const float* right) {
+  Phong<true>(ctx, y, xl, xr, left, right);
+}
+
+void GlassSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+               const float* right) {
+  Glass<false>(ctx, y, xl, xr, left, right);
+}
+
+void GlassSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
+                      const float* left, const float* right) {
+  Glass<true>(ctx, y, xl, xr, left, right);
+}
+
+void WeightedSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+                  const float* right) {
+  const PerPixelShading& s = *ctx.shading;
+  const __m128 limit = _mm_set1_ps(65025.0f);
+  ForEachPixel(ctx, y, xl, xr, left, right,
+               [&](size_t p, int32_t, float z, __m128 n, float u, float v) {
+                 const float* nearest = ctx.depth + 4 * p;
+                 const int layer = MatchingLayer(nearest, 4, z, kWeightedTolerance);
+                 const bool front = LayerMatches(nearest, 0, z, kWeightedTolerance);
+                 const __m128 d = LightDots(s, ScaleByInverseLength(n, n));
+                 const __m128 lighting = LayerLighting(s, d, front, false);
+                 __m128 c = _mm_mul_ps(_mm_mul_ps(lighting, Texel(ctx.addressing, u, v)),
+                                       _mm_set1_ps(kLayerWeights[layer]));
+                 c = _mm_min_ps(c, limit);
+                 ctx.pixels[p] = AddSaturated(ctx.pixels[p], PackShifted(c, 7));
+               });
+}
+
+void PeelSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+              const float* right) {
+  const PerPixelShading& s = *ctx.shading;
+  const __m128 limit = _mm_set1_ps(65025.0f);
+  const uint32_t chunk = ctx.chunkColour;
+  const __m128 tint = _mm_setr_ps(float((chunk & 255) >> 1), float(((chunk >> 8) & 255) >> 1),
+                                  float(((chunk >> 16) & 255) >> 1), 0.0f);
+  ForEachPixel(ctx, y, xl, xr, left, right,
+               [&](size_t p, int32_t, float z, __m128 n, float u, float v) {
+                 const int count = s.layerCounts[p];
+                 if (count == 0) return;
+                 const float* list = s.layerPool + s.layerStart[p];
+                 const int layer = MatchingLayer(list, count < 8 ? count : 8, z, kPeelTolerance);
+                 const __m128 d = LightDots(s, ScaleByInverseLength(n, n));
+                 const __m128 lighting = LayerLighting(s, d, layer == 0, true);
+                 __m128 c = _mm_mul_ps(_mm_mul_ps(lighting, Texel(ctx.addressing, u, v)),
+                                       _mm_set1_ps(kLayerWeights[layer < 6 ? layer : 6]));
+                 // Rounded, then (c x (chunk byte >> 1)) >> 15 in integers; the product stays
+                 // below 2^24, so the float product is exact.
+                 c = _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_min_ps(c, limit)));
+                 ctx.pixels[p] = AddSaturated(ctx.pixels[p], PackShifted(_mm_mul_ps(c, tint), 15));
+               });
+}
+
+void FurSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+             const float* right) {
+  const PerPixelShading& s = *ctx.shading;
+  const __m128 cap = _mm_set1_ps(255.0f);
+  const BandRect& band = ctx.band;
+  const int64_t pitch = ctx.pitch;
+  ForEachPixel(ctx, y, xl, xr, left, right,
+               [&](size_t p, int32_t x, float z, __m128 n, float u, float v) {
+                 if (!(z < ctx.depth[p])) return;
+                 ctx.depth[p] = z;
+                 const __m128 unit = ScaleByInverseLength(n, n);
+                 const __m128 d = LightDots(s, unit);
+                 const __m128 d8 = Square(Square(Square(d)));
+                 const __m128 lighting =
+                     CombineLights(_mm_min_ps(Term<0>(d, s.diffuse[0], d8, s.specular[0]), cap),
+                                   _mm_min_ps(Term<1>(d, s.diffuse[1], d8, s.specular[1]), cap),
+                                   _mm_min_ps(Term<2>(d, s.diffuse[2], d8, s.specular[2]), cap));
+                 ctx.pixels[p] = PackChannels(lighting);
+
+                 // Hairs: up to seven tips along the normal, 4 pixels apart.
+                 alignas(16) float nn[4];
+                 _mm_store_ps(nn, unit);
+                 const int32_t hu = TruncToInt(u > 0.0f ? u : 0.0f);
+                 const int32_t hv = TruncToInt(v > 0.0f ? v : 0.0f);
+                 const uint32_t i = (uint32_t(hu) + 512u * uint32_t(hv)) & kTextureMask;
+                 for (int k = 1; k <= 7; ++k) {
+                   const uint8_t f = s.furNoise[size_t(k - 1) * kFurLayerBytes + i];
+                   if (f == 0) continue;
+                   const float reach = 4.0f * float(k);
+                   // A NaN or huge offset rounds to INT32_MIN and lands far outside.
+                   const int64_t tx = int64_t(x) + RoundToInt(reach * nn[0]);
+                   const int64_t ty = int64_t(y) + RoundToInt(reach * nn[1]);
+                   if (!(band.xmin + kFurTipInset < tx && tx <= band.xmax - kFurTipInset &&
+                         band.ymin + kFurTipInset < ty && ty <= band.ymax - kFurTipInset))
+                     continue;
+                   const size_t tip = size_t(ty * pitch + tx);
+                   const float tipDepth = z + reach * nn[2];
+                   if (!(tipDepth < ctx.depth[tip])) continue;
+                   ctx.depth[tip] = tipDepth;
+                   ctx.pixels[tip] = uint32_t(f) * 32u;
+                 }
+               });
+}
+
+namespace {
+
+// A depth-pass run clipped to the band, with the depth stepped from the left end by the exact
+// horizontal gradient. `visit` gets the pixel index and the depth.
+template <class Visit>
+inline void ForEachDepthPixel(const DepthSpanTarget& t, int32_t y, int32_t xl, int32_t xr,
+                              float zl, float zr, Visit&& visit) {
+  if (y < t.band.ymin || y >= t.band.ymax || xl >= xr) return;
+  const float g = (zr - zl) / float(xr - xl);
+  const int32_t x0 = xl > t.band.xmin ? xl : t.band.xmin;
+  const int32_t x1 = xr < t.band.xmax ? xr : t.band.xmax;
+  float z = zl + float(x0 - xl) * g;
+  const size_t row = size_t(y) * size_t(t.pitch);
+  for (int32_t x = x0; x < x1; ++x) {
+    visit(row + size_t(x), z);
+    z += g;
+  }
+}
+
+}  // namespace
+
+void LayerCountSpan(const DepthSpanTarget& t, uint32_t, int32_t y, int32_t xl, int32_t xr,
+                    float zl, float zr) {
+  ForEachDepthPixel(t, y, xl, xr, zl, zr, [&](size_t p, float) {
+    if (t.counts[p] != 255) ++t.counts[p];
+  });
+}
+
+void NearestFourSpan(const DepthSpanTarget& t, uint32_t, int32_t y, int32_t xl, int32_t xr,
+                     float zl, float zr) {
+  ForEachDepthPixel(t, y, xl, xr, zl, zr, [&](size_t p, float z) {
+    float* d = t.depth + 4 * p;
+    if (!(z < d[3])) return;
+    int j = 3;
+    while (j > 0 && z < d[j - 1]) {
+      d[j] = d[j - 1];
+      --j;
+    }
+    d[j] = z;
+  });
+}
+
+void PeelInsertSpan(const DepthSpanTarget& t, uint32_t, int32_t y, int32_t xl, int32_t xr,
+                    float zl, float zr) {
+  ForEachDepthPixel(t, y, xl, xr, zl, zr, [&](size_t p, float z) {
+    const int count = t.counts[p];
+    if (count == 0) return;
+    float* e = t.depth + t.values[p];
+    if (!(z < e[count - 1])) return;
+    int j = count - 1;
+    while (j > 0 && z < e[j - 1]) {
+      e[j] = e[j - 1];
+      --j;
+    }
+    e[j] = z;
+  });
+}

@@ -1,0 +1,95 @@
+// The per-pixel lighting spans of "real Phong" to "fur", their depth passes, and the texture and
+// bump look-ups they share.
+//
+// Every shaded span here walks the values  z, nx, ny, nz, u, v  (depth, the interpolated corner
+// normal, the texture position) and lights each pixel with the three ShadingLights, combined by
+// a per-channel maximum and limited to 255. They differ in the depth rule and the write:
+//   PhongSpanChunk / PhongSpanTexture   z < D, then D = z; |L . N'| lighting; pixel = (lighting x
+//                                       chunk colour or bilinear texel) >> 8
+//   GlassSpan / GlassSpanTexture        no depth test; "front" within 1.5 of the nearest depth;
+//                                       the lighting is added to the pixel (saturating)
+//   WeightedSpan                        no depth test; the layer among the four nearest depths
+//                                       (within 0.13) picks a weight; lighting x texel x weight
+//                                       >> 7 is added
+//   PeelSpan                            no depth test; the layer in the pixel's sorted depth
+//                                       list (within 1.1) picks a weight; the result, tinted by
+//                                       the chunk colour, is added
+//   FurSpan                             z < D, then D = z; diffuse + specular lighting, then up
+//                                       to seven hair tips along the normal from FurNoise
+#pragma once
+
+#include <cstdint>
+
+#include "render/span_types.h"
+#include "render/walk_triangle.h"
+#include "surface/lights.h"
+
+constexpr int kPerPixelValues = 6;  // z, nx, ny, nz, u, v
+
+// Weights of the transparency layers, nearest first; "Phong + weighted trans." uses layers 0 to
+// 3, "depth peeling" clamps the layer to 6.
+constexpr float kLayerWeights[7] = {1.1f, 0.65f, 0.45f, 0.3f, 0.23f, 0.2f, 0.1f};
+constexpr float kGlassTolerance = 1.5f;
+constexpr float kWeightedTolerance = 0.13f;
+constexpr float kPeelTolerance = 1.1f;
+
+constexpr int kFurLayers = 9;
+constexpr int kFurLayerBytes = 262144;  // 512 x 512
+constexpr int kFurTipInset = 5;         // tips stay this far inside the job's quadrant
+
+// What the per-pixel spans read besides the run: the lights (direction components gathered so
+// one vector product gives all three dot products), the bump strength, light 0's shadow depths,
+// the fur noise and the depth-peeling lists. Filled once per frame before the jobs start and
+// only read by them (the lists and counts are written by the depth passes).
+struct alignas(16) PerPixelShading {
+  float lightX[4], lightY[4], lightZ[4];  // light i's direction in lane i, lane 3 zero
+  float diffuse[kLightCount][4], ambient[kLightCount][4], specular[kLightCount][4];
+  float bumpFactor[4] = {0, 0, 0, 0};     // (f, f, 0, 0)
+  bool bumps = false;                     // "display RP bumps" is not "off"
+  const float* shadowDepth = nullptr;     // light 0's depth map (view pitch), or none
+  const uint8_t* furNoise = nullptr;      // kFurLayers x kFurLayerBytes
+  const uint8_t* layerCounts = nullptr;   // faces per pixel ("depth peeling")
+  const uint32_t* layerStart = nullptr;   // where each pixel's run begins in layerPool
+  float* layerPool = nullptr;             // the sorted depth runs
+};
+
+// The light part of the shading record from the ShadingLight table.
+void SetShadingLights(PerPixelShading& shading, const Lights& lights);
+
+// The bump offset at texture position (u, v): differences of the 512 x 512 bump map around the
+// position (each a signed 8-bit step), blended bilinearly, times `factor`; (gx f, gy f).
+// Positions are limited to 2..510; indices wrap inside the map.
+void BumpOffset(const uint8_t* bumpMap, float u, float v, float factor, float out[2]);
+
+// The bilinearly filtered texel at (u, v) as blue, green, red floats (0 to 255, unrounded).
+// (u, v) are limited from above to pitch - 1; the four texels wrap through the mask.
+void BilinearTexel(const TexelAddressing& a, float u, float v, float out[3]);
+
+void PhongSpanChunk(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+                    const float* right);
+void PhongSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
+                      const float* left, const float* right);
+void GlassSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+               const float* right);
+void GlassSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
+                      const float* left, const float* right);
+void WeightedSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+                  const float* right);
+void PeelSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+              const float* right);
+void FurSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+             const float* right);
+
+// Depth passes (for WalkDepthTriangle). Rows outside the target band are skipped and runs are
+// clipped to its columns; the depth steps from the left end by (zr - zl) / (xr - xl).
+// LayerCountSpan: counts[p] grows by one, saturating at 255.
+void LayerCountSpan(const DepthSpanTarget& target, uint32_t value, int32_t y, int32_t xl,
+                    int32_t xr, float zl, float zr);
+// NearestFourSpan: depth holds four ascending depths per pixel; z takes its place among them
+// and the farthest drops out (nothing changes when z is not nearer than the fourth).
+void NearestFourSpan(const DepthSpanTarget& target, uint32_t value, int32_t y, int32_t xl,
+                     int32_t xr, float zl, float zr);
+// PeelInsertSpan: `depth` is the pool, `values` the start of each pixel's run, `counts` its
+// length n; z goes in before the first entry it is nearer than, the last entry drops out.
+void PeelInsertSpan(const DepthSpanTarget& target, uint32_t value, int32_t y, int32_t xl,
+                    int32_t xr, float zl, float zr);
