@@ -159,6 +159,8 @@ TEST_F(RenderCli, UnusableInputFailsClearly) {
       {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --pick 5", 2, "--pick"},
       {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --size 64x64 --pick 64,0", 2,
        "--pick"},
+      {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.png") + "' --rp-bumps 4", 2,
+       "--rp-bumps"},
       {"'" + Model("md2/sydney.md2") + "' -o '" + Out("none/x.png") + "' --size 64x64", 1,
        "none/x.png: no such folder"},
       {"'" + Model("md2/sydney.md2") + "' -o '" + Out("x.jpg") + "'", 2, "must end in .png"},
@@ -187,4 +189,28 @@ TEST_F(RenderCli, OutputsAreCheckedBeforeDrawing) {
   EXPECT_EQ(Run("'" + Model("md2/sydney.md2") + "' -o '" + Out("folder.png") + "' --size 64x64"), 1);
   EXPECT_NE(err.find("it is a folder"), std::string::npos) << err;
   EXPECT_EQ(err.find("ms per frame"), std::string::npos) << "no frame should have been drawn\n" << err;
+}
+
+TEST_F(RenderCli, PerPixelModesWithShadowsAndBumps) {
+  const std::string model = "'" + Model("3ds/RotatingCube.3DS") + "' --size 240x200 --angles 20,30,40 ";
+  int w, h;
+  std::vector<uint32_t> plain, shadowed;
+  ASSERT_EQ(Run(model + "--mode 15 -o '" + Out("plain.png") + "'"), 0) << err;
+  ASSERT_EQ(Run(model + "--mode 15 --shadow --rp-shadows --rp-bumps 3 -o '" + Out("s.png") + "'"),
+            0)
+      << err;
+  ASSERT_TRUE(ReadPng(Out("plain.png"), w, h, plain));
+  ASSERT_TRUE(ReadPng(Out("s.png"), w, h, shadowed));
+  EXPECT_GT(Lit(plain), 1000u);
+  EXPECT_EQ(plain[0], 0u);
+  EXPECT_NE(shadowed[0], 0u);  // the texture background of the planar shadow
+  EXPECT_NE(plain, shadowed);
+  for (int mode = 16; mode <= 21; ++mode) {
+    const std::string out = Out(("m" + std::to_string(mode) + ".png").c_str());
+    ASSERT_EQ(Run(model + "--mode " + std::to_string(mode) + " --frames 2 -o '" + out + "'"), 0)
+        << mode << err;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(ReadPng(out, w, h, pixels));
+    EXPECT_GT(Lit(pixels), 1000u) << mode;
+  }
 }
