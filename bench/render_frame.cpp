@@ -1,6 +1,7 @@
-// Milliseconds per frame of RenderFrame for the display modes 0 to 14 at a 1520 x 1008 view,
-// on closed tori of 100 thousand and 1 million faces ("Gourad" also at 10 million). The
-// rotation advances one unit per frame as in the main loop, so every frame shows a new angle.
+// Milliseconds per frame of RenderFrame for the display modes 0 to 21 at a 1520 x 1008 view,
+// on closed tori of 100 thousand and 1 million faces ("Gourad" also at 10 million), and the
+// rebuild of the three light shadow maps of "show RP shadows". The rotation advances one unit
+// per frame as in the main loop, so every frame shows a new angle.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include "bench_meshes.h"
 #include "mesh/mesh_ops.h"
 #include "render/render_frame.h"
+#include "render/shadow_map.h"
 #include "render/view_transform.h"
 #include "shell/layout.h"
 #include "shell/workbench.h"
@@ -63,10 +65,27 @@ void RenderMode(benchmark::State& state) {
   state.SetLabel(DisplayModeStatusText(int(state.range(0))));
 }
 
+// The shadow-map step of a frame alone: three jobs, one map per light, on the turned torus.
+void RebuildShadowMaps(benchmark::State& state) {
+  Workbench& wb = Bench(int(state.range(0)));
+  wb.menu[ItemShowRPShadows] = 1;
+  BuildViewRotation(wb.viewState);
+  RotateNormals(wb.mesh, wb.viewState);
+  TransformVertices(wb.mesh, wb.viewState, false);
+  for (auto _ : state) {
+    RunShadowMapJobs(wb);
+    benchmark::DoNotOptimize(wb.shadows.maps[0].depthMap.data());
+  }
+  wb.menu[ItemShowRPShadows] = 0;
+  SetRpShadows(wb.shadows, RpShadowMode::Off, 0, 0, 0);
+  state.counters["faces"] = double(wb.mesh.faceCount);
+}
+
 }  // namespace
 
+BENCHMARK(RebuildShadowMaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(RenderMode)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 14, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 21, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);

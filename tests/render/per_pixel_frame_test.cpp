@@ -51,7 +51,7 @@ void SetTwoSquares(Mesh& m) {
   m.chunkCount = 2;
 }
 
-TEST(PerPixelFrame, QuadrantsCoverExactlyThePixelsOfTheBands) {
+TEST(PerPixelJobs, QuadrantsCoverExactlyThePixelsOfTheBands) {
   // The Gouraud mode draws in two bands, "real Phong" in four quadrants; both leave the nearest
   // depth of every covered pixel in the depth buffer and the empty depth elsewhere. Widths whose half is not a multiple of 8
   // included.
@@ -82,7 +82,7 @@ TEST(PerPixelFrame, QuadrantsCoverExactlyThePixelsOfTheBands) {
   }
 }
 
-TEST(PerPixelFrame, RealPhongColoursEachChunkWithItsOwnColour) {
+TEST(PerPixelJobs, RealPhongColoursEachChunkWithItsOwnColour) {
   Frame f;
   SetTwoSquares(f.wb.mesh);
   f.Draw(kRealPhong);
@@ -98,7 +98,7 @@ TEST(PerPixelFrame, RealPhongColoursEachChunkWithItsOwnColour) {
   EXPECT_EQ(f.At(45, 32), left);  // the front square hides the back one where they overlap
 }
 
-TEST(PerPixelFrame, GlassGetsBrighterWhereTheObjectIsThicker) {
+TEST(PerPixelJobs, GlassGetsBrighterWhereTheObjectIsThicker) {
   Frame f;
   SetTwoSquares(f.wb.mesh);
   f.Draw(kGlass);
@@ -111,7 +111,7 @@ TEST(PerPixelFrame, GlassGetsBrighterWhereTheObjectIsThicker) {
   EXPECT_NE(both, single);
 }
 
-TEST(PerPixelFrame, DepthPeelingPoolHoldsEveryLayerAndGoesAfterTheFrame) {
+TEST(PerPixelJobs, DepthPeelingPoolHoldsEveryLayerAndGoesAfterTheFrame) {
   Frame f;
   SetTwoSquares(f.wb.mesh);
   f.Draw(kPeel);
@@ -140,7 +140,7 @@ TEST(PerPixelFrame, DepthPeelingPoolHoldsEveryLayerAndGoesAfterTheFrame) {
   FinishPerPixelFrame(f.wb);
 }
 
-TEST(PerPixelFrame, WeightedTransparencyKeepsTheFourNearestDepths) {
+TEST(PerPixelJobs, WeightedTransparencyKeepsTheFourNearestDepths) {
   Frame f;
   SetTwoSquares(f.wb.mesh);
   f.Draw(kWeighted);
@@ -181,7 +181,7 @@ void SetBadMesh(Mesh& m) {
   m.vertexUV[1] = {-1e30f, -5};
 }
 
-TEST(PerPixelFrame, BadInputAndResizedViewsStayInsideTheBuffers) {
+TEST(PerPixelJobs, BadInputAndResizedViewsStayInsideTheBuffers) {
   // From the smallest laid-out view up, resized between frames, every per-pixel mode with every
   // shadow feature on.
   Layout smallest;
@@ -207,7 +207,7 @@ TEST(PerPixelFrame, BadInputAndResizedViewsStayInsideTheBuffers) {
   }
 }
 
-TEST(PerPixelFrame, FurStartsWhiteAndGrowsHairsOnTheObject) {
+TEST(PerPixelJobs, FurStartsWhiteAndGrowsHairsOnTheObject) {
   Frame f;
   SetScatteredTriangles(f.wb.mesh, 20);
   f.Draw(kFur);
