@@ -209,6 +209,19 @@ TEST_F(TessellatedObject, DraggedPointMovesTheSurfaceAndIsWrittenBack) {
   EXPECT_EQ(Distance(BezierControlPoints(state)[0], kept), 0.0f);
 }
 
+TEST_F(TessellatedObject, CoincidentControlPointsGiveAFiniteObject) {
+  SetUpBezierObject(state, BezierBox, mesh);
+  for (int k = 0; k < BezierPointCount(state); ++k) BezierControlPoints(state)[k] = {0.5f, 0.5f, 0.5f};
+  ASSERT_TRUE(TessellateBezierObject(state, mesh, view, {}));
+  EXPECT_EQ(mesh.vertexCount, 432);
+  EXPECT_EQ(mesh.faceCount, 720);
+  for (int32_t i = 0; i < mesh.vertexCount; ++i) {
+    EXPECT_LT(Distance(mesh.vertices[size_t(i)], {450, 350, 250}), 1e-3f);
+    const Vec3 n = mesh.vertexNormals[size_t(i)];
+    ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
+  }
+}
+
 TEST(TriangulateSamples, PairsNearestPointsAndClosesEachPair) {
   // Two clusters: 0 and 2 are nearest each other, 1 and 3 too; 4 is left alone.
   const Vec3 points[5] = {{0, 0, 0}, {10, 0, 0}, {0.5f, 0, 0}, {10.4f, 0, 0}, {5, 0, 0}};
