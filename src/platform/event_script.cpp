@@ -50,8 +50,11 @@ bool ParseItem(const std::string& item, ScriptStep& step, int (&pointer)[2]) {
   }
   if (verb == "wait") return ParseInt(arg, step.waits) && step.waits >= 0;
   if (verb == "wheel") {
+    // "N" turns at the pointer; "N@X,Y" moves the pointer to X,Y first.
     e.type = EventType::Wheel;
-    if (!ParseInt(arg, e.wheel)) return false;
+    const size_t at = arg.find('@');
+    if (!ParseInt(arg.substr(0, at), e.wheel)) return false;
+    if (at != std::string::npos && !ParsePair(arg.substr(at + 1), pointer[0], pointer[1])) return false;
     e.wheel *= 120;
     e.x = pointer[0];
     e.y = pointer[1];

@@ -8,6 +8,7 @@
 //   down:X,Y  up:X,Y  rdown:X,Y  rup:X,Y  move:X,Y     mouse, client coordinates
 //   wheel:N         N notches (negative: towards the user) at the pointer, that is at the
 //                   position of the script's last mouse item (0,0 before any)
+//   wheel:N@X,Y     the same with the pointer moved to X,Y first, e.g. over the menu panel
 //   size:W,H        new client size
 //   drop:PATH       a file dropped on the window
 //   close           the window is closed

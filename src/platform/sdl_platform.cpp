@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +16,29 @@
 #include "platform/event_script.h"
 
 namespace {
+
+// SIGINT and SIGTERM end the program cleanly: the next poll turns them into the window being
+// closed. While a message box waits for its button no poll comes, so there the signal ends the
+// process at once rather than being held until somebody clicks.
+volatile sig_atomic_t gStopSignal = 0;
+volatile sig_atomic_t gInMessageBox = 0;
+
+void OnStopSignal(int signal) {
+  if (gInMessageBox) _exit(128 + signal);
+  gStopSignal = signal;
+}
+
+void InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool IsHeadlessDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
 
 struct SdlSession {
   SDL_Window* window = nullptr;
@@ -113,6 +138,12 @@ bool TranslateEvent(SdlSession& session, const SDL_Event& in, WindowEvent& out) 
 }
 
 bool PollEvent(SdlSession& session, WindowEvent& event) {
+  if (gStopSignal) {
+    gStopSignal = 0;
+    event = WindowEvent{};
+    event.type = EventType::Destroy;
+    return true;
+  }
   if (!session.script.empty()) {
     ScriptStep& step = session.script.front();
     if (step.waits > 0) {
@@ -171,15 +202,16 @@ bool MakeSdlPlatform(Platform& platform, const std::string& script, std::string&
   // the environment; the hint serves SDL versions that take it as a hint.
   SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "Zorvel");
   setenv("SDL_VIDEO_X11_WMCLASS", "Zorvel", 1);
+  // Our own handlers, which also work while a message box is up.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  InstallStopSignals();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
   }
   auto session = std::make_shared<SdlSession>();
   session->script.assign(steps.begin(), steps.end());
-  const char* driver = SDL_GetCurrentVideoDriver();
-  session->headless =
-      driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+  session->headless = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
 
   platform.screenSize = [session](int& width, int& height) {
     SDL_DisplayMode mode;
@@ -200,9 +232,17 @@ bool MakeSdlPlatform(Platform& platform, const std::string& script, std::string&
   };
   platform.sleep = [](int milliseconds) { SDL_Delay(Uint32(std::max(milliseconds, 0))); };
   platform.showMessage = [session](const char* text) {
-    if (session->headless ||
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, session->window) != 0)
+    if (session->headless) {
       std::fprintf(stderr, "%s\n", text);
+      return;
+    }
+    gInMessageBox = 1;
+    if (gStopSignal) _exit(128 + gStopSignal);  // a signal that came just before
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, session->window);
+    gInMessageBox = 0;
+    if (shown != 0) std::fprintf(stderr, "%s\n", text);
   };
   return true;
 }
+
+bool SdlVideoIsHeadless() { return IsHeadlessDriver(SDL_GetCurrentVideoDriver()); }

@@ -276,7 +276,7 @@ void HandleWheel(Workbench& wb, const WindowEvent& event) {
   else
     wb.interaction.editDragDepth = int16_t(wb.interaction.editDragDepth + delta);
   if (wb.mesh.faceCount > 0) {
-    computeFaceNormals(wb.mesh);
+    computeFaceNormals(wb.mesh, ProgressHooks(wb));
     computeVertexNormals(wb.mesh);
   }
 }

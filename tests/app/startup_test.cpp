@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/sdl_platform.h"
@@ -66,6 +67,34 @@ TEST(Startup, UsageErrorsAndHelp) {
   const ProgramRun bad = RunQuarnel("key:Nope", "");
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_NE(bad.output.find("event script"), std::string::npos);
+  // An unknown option is not taken for a file name.
+  const ProgramRun option = RunQuarnel("wait:2;key:Escape", "--bogus");
+  EXPECT_EQ(option.exitCode, 2);
+  EXPECT_NE(option.output.find("quarnel: unknown option --bogus\nusage: quarnel [FILE]"),
+            std::string::npos)
+      << option.output;
+}
+
+// With no display and no script the workbench says so and ends at once, whatever it was given.
+TEST(Startup, WithoutADisplayTheProgramEndsAtOnce) {
+  for (const char* args : {"", "--bogus", QUARNEL_TEST_DATA "/models/3ds/test1.3ds"}) {
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                            "-u QUARNEL_TEST_EVENTS timeout 20 ") +
+                                QUARNEL_EXE + " " + args + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 256> buffer;
+    while (fgets(buffer.data(), int(buffer.size()), pipe)) output += buffer.data();
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    if (std::strcmp(args, "--bogus") == 0) {
+      EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+      continue;
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 1) << args << "\n" << output;  // not 124: the time limit
+    EXPECT_NE(output.find("quarnel: cannot open a window: "), std::string::npos) << output;
+  }
 }
 
 TEST(Startup, InProcessResizeReallocatesTheViewBuffers) {
@@ -133,6 +162,39 @@ TEST(Startup, TheWindowIsTitledQuarnelWithTheClassZorvel) {
   const int status = pclose(pipe);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
   EXPECT_NE(output.find("\"Quarnel\": (\"Zorvel\" \"Zorvel\")"), std::string::npos) << output;
+}
+
+// SIGTERM ends the program on a real X server: cleanly from the main loop, and at once while
+// the "File read error. " message box waits for its button.
+TEST(Startup, TerminationIsHonouredAlsoWhileAMessageBoxIsUp) {
+  if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "needs xvfb-run";
+  const struct {
+    const char* file;
+    int exitCode;
+  } cases[] = {
+      {QUARNEL_TEST_DATA "/models/3ds/test1.3ds", 0},
+      {QUARNEL_TEST_DATA "/models/invalid/empty.ply", 128 + 15},
+  };
+  for (const auto& c : cases) {
+    const std::string command =
+        std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 timeout 60 xvfb-run -a -s "
+                    "'-screen 0 1280x1024x24' sh -c '") +
+        QUARNEL_EXE + " " + c.file + " & p=$!; sleep 4; kill -TERM $p; wait $p; echo exit=$?' 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 256> buffer;
+    while (fgets(buffer.data(), int(buffer.size()), pipe)) output += buffer.data();
+    pclose(pipe);
+    // Where SDL cannot show a box on this server (no zenity, no fonts), the text goes to
+    // standard error and the run goes on as from the main loop.
+    if (c.exitCode != 0 && output.find("File read error. \n") != std::string::npos) {
+      EXPECT_NE(output.find("exit=0\n"), std::string::npos) << output;
+      GTEST_SKIP() << "no message box can be shown on this X server";
+    }
+    EXPECT_NE(output.find("exit=" + std::to_string(c.exitCode) + "\n"), std::string::npos)
+        << c.file << "\n" << output;
+  }
 }
 
 TEST(Startup, AnObjectChosenInThePickerTurnsInTheView) {

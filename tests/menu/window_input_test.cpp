@@ -8,6 +8,9 @@
 #include "menu_fixture.h"
 #include "mesh/mesh_ops.h"
 #include "shell/window_input.h"
+#include "menu/text.h"
+#include "menu/status.h"
+#include "shapes/builtin_objects.h"
 
 namespace {
 
@@ -207,6 +210,20 @@ TEST(WindowInput, KeysAndWheelReachTheMenu) {
   wheel.x = 100;
   HandleWheel(*wb, wheel);
   EXPECT_EQ(wb->interaction.editDragDepth, -60);
+}
+
+TEST(WindowInput, TheWheelOverTheViewShowsTheNormalsProgress) {
+  auto wb = InputWorkbench();
+  BuildTetrahedron(wb->mesh);
+  recomputeMesh(wb->mesh, kTagFirs);
+  std::fill(wb->statusBar.begin(), wb->statusBar.end(), 0u);
+  WindowEvent wheel = Event(EventType::Wheel, 100, 200);
+  wheel.wheel = 120;
+  HandleWheel(*wb, wheel);
+  std::vector<uint32_t> expected(size_t(kStatusBarWidth) * kStatusBarHeight, 0);
+  DrawText(expected.data(), kStatusBarWidth, kStatusBarHeight, 1, 1, "Calculating normals ..", kTextWhite,
+           wb->menuUi.metrics);
+  EXPECT_EQ(wb->statusBar, expected);
 }
 
 }  // namespace

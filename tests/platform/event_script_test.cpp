@@ -35,6 +35,21 @@ TEST(EventScript, ItemsBecomeEventsWithTheWaitsBeforeThem) {
   EXPECT_EQ(steps[6].waits, 4);
 }
 
+TEST(EventScript, TheWheelTurnsWhereTheScriptSays) {
+  std::vector<ScriptStep> steps;
+  ASSERT_TRUE(ParseEventScript("wheel:-3@1600,200;wheel:1", steps));
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].event.type, EventType::Wheel);
+  EXPECT_EQ(steps[0].event.wheel, -360);
+  EXPECT_EQ(steps[0].event.x, 1600);
+  EXPECT_EQ(steps[0].event.y, 200);
+  EXPECT_EQ(steps[1].event.wheel, 120);  // the pointer stays where the last wheel left it
+  EXPECT_EQ(steps[1].event.x, 1600);
+  EXPECT_EQ(steps[1].event.y, 200);
+  for (const char* bad : {"wheel:1@5", "wheel:1@", "wheel:@3,4", "wheel:1@3,4,5"})
+    EXPECT_FALSE(ParseEventScript(bad, steps)) << bad;
+}
+
 TEST(EventScript, AMalformedItemRejectsTheWholeScript) {
   for (const char* bad : {"key:Esc", "down:1", "down:1,2,3", "wait:-1", "wait:x", "size:-5,3",
                           "drop:", "jump:1,2", "close:1", "key:Escape;move:1;key:N"}) {
