@@ -50,8 +50,8 @@ inline bool ValidIndex(int32_t i, int32_t count) { return uint32_t(i) < uint32_t
 
 // Walks the faces in index order and hands every face that can reach the band to `draw` with
 // its three vertex indices and corners (pixel position and depth). Faces culled, with an index
-// outside the vertex array, or wholly above or below the band are passed over; skipping them
-// early draws exactly what walking them would.
+// outside the vertex array, or wholly above, below or (quadrants) beside the band are passed
+// over; skipping them early draws exactly what walking them would.
 template <class Draw>
 void ForEachBandFace(const Workbench& wb, const JobSetup& s, Draw&& draw) {
   const Mesh& mesh = wb.mesh;
@@ -60,6 +60,7 @@ void ForEachBandFace(const Workbench& wb, const JobSetup& s, Draw&& draw) {
   const int16_t* pixel = wb.frameVertices.pixel.data();
   const int32_t vertexCount = mesh.vertexCount;
   const int32_t bandTop = s.band.ymin, bandBottom = s.band.ymax;
+  const bool narrowBand = s.band.xmin > 0 || s.band.xmax < wb.layout.viewWidth;
   for (int32_t f = 0; f < mesh.faceCount; ++f) {
     const Face face = faces[f];
     if (!ValidIndex(face.a, vertexCount) || !ValidIndex(face.b, vertexCount) ||
@@ -69,6 +70,15 @@ void ForEachBandFace(const Workbench& wb, const JobSetup& s, Draw&& draw) {
                   yc = pixel[2 * face.c + 1];
     const int32_t ymin = std::min(ya, std::min(yb, yc)), ymax = std::max(ya, std::max(yb, yc));
     if (ymax <= bandTop || ymin >= bandBottom || ymin == ymax) continue;
+    if (narrowBand) {
+      // A quadrant: the edges stray from the corners' columns only by their slope rounding
+      // (well under (width + height) / 1024 pixels), so a face clear of the quadrant's columns
+      // by more than that draws nothing in it.
+      const int32_t xa = pixel[2 * face.a], xb = pixel[2 * face.b], xc = pixel[2 * face.c];
+      const int32_t xmin = std::min(xa, std::min(xb, xc)), xmax = std::max(xa, std::max(xb, xc));
+      const int32_t margin = (xmax - xmin + ymax - ymin) / 1024 + 2;
+      if (xmax + margin < s.band.xmin || xmin - margin >= s.band.xmax) continue;
+    }
     if (s.culling && !IsFrontFacing(mesh, f)) continue;
     WalkCorner corner[3];
     const int32_t index[3] = {face.a, face.b, face.c};
