@@ -51,12 +51,23 @@ void DrawMenu(Workbench& wb, MenuDrawMode mode, bool clear) {
       }
       panel.pixels[i] = darker;
     }
-    for (const PopupRecord& r : ui.popup) {
+    // Each value box is cleared first, so the darkened list never shows through its text. The
+    // current value is written in yellow; the highlight of the keys is an inner outline.
+    const int item = ui.selection & kSelectionItemMask;
+    const int current = item > 0 && item < kMenuItemCount + 1 ? wb.menu[item] : -1;
+    for (size_t k = 0; k < ui.popup.size(); ++k) {
+      const PopupRecord& r = ui.popup[k];
       if (r.armed == 255) break;
       if (!FullyInside(r, width, listHeight)) continue;
+      for (int y = r.y0; y <= r.y1; ++y)
+        std::fill(panel.pixels + size_t(y) * size_t(width) + size_t(r.x0),
+                  panel.pixels + size_t(y) * size_t(width) + size_t(r.x1) + 1, 0u);
       DrawFrame(panel.pixels, width, panel.height, r.x0, r.y0, r.x1, r.y1, kBoxGreen, width,
                 listHeight);
-      DrawLines(panel, ui, r.x0 + 3, r.y0, r.text, kTextWhite);
+      if (int(k) == ui.popupHighlight)
+        DrawFrame(panel.pixels, width, panel.height, r.x0 + 2, r.y0 + 3, r.x1 - 2, r.y1 - 2,
+                  kBoxGreen, width, listHeight);
+      DrawLines(panel, ui, r.x0 + 3, r.y0, r.text, int(k) == current ? kHeaderYellow : kTextWhite);
     }
     const int selected = RecordOfItem(ui, ui.selection & kSelectionItemMask);
     if (selected >= 0) {

@@ -37,6 +37,7 @@ struct MenuUi {
   std::vector<MenuRecord> records;  // kMenuItemCount + end marker once laid out
   std::vector<PopupRecord> popup;   // values of the selected item + end marker
   uint16_t selection = 0;           // item number, kPopupOpen while its popup waits
+  int popupHighlight = -1;          // the popup value that Up, Down and Enter act on
   TextMetrics metrics;              // glyph width, column mask and text rows of every text
   MenuSizeClass sizeClass = MenuSizeClass::Default;
   int listHeight = 450;             // panel rows the item list may use
@@ -64,6 +65,13 @@ void OpenPopup(Workbench& wb, int recordIndex);
 // with values opens its popup and waits for a choice; an item without values stays selected so
 // that the following Dispatch runs its command, as a click would.
 void KeySelect(Workbench& wb, uint8_t key);
+
+// Keys while a popup is open: Up and Down move the highlight (it starts on the current value),
+// Enter chooses the highlighted value, Escape closes the popup without a change, and a key of
+// the item itself chooses the value after the current one (so Space, Space steps the display
+// mode). A choice runs the item's command as a click on the value does. Returns whether the key
+// was one of these.
+bool PopupKey(Workbench& wb, int key);
 
 // Left button pressed at client (x, y) beyond the view: arms the record under the pointer.
 void PanelPress(Workbench& wb, int x, int y);

@@ -22,6 +22,11 @@ void OpenPopup(Workbench& wb, int recordIndex) {
   int y = record.y0;
   const int limit = ui.listHeight - 10;
   if (y + lines * h >= limit) y = std::max(3, limit - lines * h - 3 * h);
+  // A record scrolled above the list (an item chosen by its key) still gets its popup inside
+  // the panel.
+  y = std::max(y, 3);
+  const uint8_t current = wb.menu[record.item];
+  ui.popupHighlight = current < item.valueCount ? current : 0;
   for (int v = 0; v < item.valueCount; ++v) {
     PopupRecord p{};
     p.x0 = int16_t(ui.records[0].x1 + 4);

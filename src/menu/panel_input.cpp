@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "menu/dispatch.h"
 #include "menu/menu_items.h"
 #include "menu/menu_panel.h"
 #include "menu/text.h"
+#include "menu/virtual_keys.h"
 #include "shell/workbench.h"
 
 namespace {
@@ -34,6 +37,51 @@ void KeySelect(Workbench& wb, uint8_t key) {
   ui.selection = uint16_t(item) | kPopupOpen;
   OpenPopup(wb, record);
   DrawMenu(wb, MenuDrawMode::Popup, true);
+}
+
+namespace {
+
+// Sets the open popup's item to value k and runs the item's command.
+void ChoosePopupValue(Workbench& wb, int k) {
+  MenuUi& ui = wb.menuUi;
+  const int item = ui.selection & kSelectionItemMask;
+  wb.menu[item] = uint8_t(k);
+  ui.selection = uint16_t(item);
+  DrawMenu(wb, MenuDrawMode::Normal, true);
+  Dispatch(wb);
+}
+
+}  // namespace
+
+bool PopupKey(Workbench& wb, int key) {
+  MenuUi& ui = wb.menuUi;
+  if (!(ui.selection & kPopupOpen)) return false;
+  const int item = ui.selection & kSelectionItemMask;
+  int values = 0;
+  while (values < int(ui.popup.size()) && ui.popup[size_t(values)].armed != 255) ++values;
+  if (item <= 0 || item > kMenuItemCount || values == 0) return false;
+  if (key == KeyUp || key == KeyDown) {
+    ui.popupHighlight = std::clamp(ui.popupHighlight + (key == KeyUp ? -1 : 1), 0, values - 1);
+    DrawMenu(wb, MenuDrawMode::Normal, true);
+    DrawMenu(wb, MenuDrawMode::Popup, true);
+    Repaint(wb);
+    return true;
+  }
+  if (key == KeyReturn) {
+    ChoosePopupValue(wb, std::clamp(ui.popupHighlight, 0, values - 1));
+    return true;
+  }
+  if (key == KeyEscape) {
+    ui.selection = 0;
+    DrawMenu(wb, MenuDrawMode::Normal, true);
+    Repaint(wb);
+    return true;
+  }
+  if (key > 0 && key < 256 && FindItemByKey(uint8_t(key)) == item) {
+    ChoosePopupValue(wb, (wb.menu[item] + 1) % values);
+    return true;
+  }
+  return false;
 }
 
 void PanelPress(Workbench& wb, int x, int y) {
@@ -77,15 +125,12 @@ void PanelRelease(Workbench& wb, int x, int y) {
     return;
   }
   if (popupOpen) {
-    const int item = ui.selection & kSelectionItemMask;
-    wb.menu[item] = uint8_t(k);
-    ui.selection = uint16_t(item);
-    DrawMenu(wb, MenuDrawMode::Normal, true);
-  } else {
-    ui.selection = ui.records[size_t(k)].item;
-    OpenPopup(wb, k);
-    DrawMenu(wb, MenuDrawMode::Popup, true);
+    ChoosePopupValue(wb, k);
+    return;
   }
+  ui.selection = ui.records[size_t(k)].item;
+  OpenPopup(wb, k);
+  DrawMenu(wb, MenuDrawMode::Popup, true);
   Dispatch(wb);
 }
 

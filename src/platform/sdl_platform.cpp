@@ -162,12 +162,42 @@ bool PollEvent(SdlSession& session, WindowEvent& event) {
   return false;
 }
 
-// Copies the blits into the window surface, clipped to it, and shows the surface.
+// Paints black every pixel of row y that none of the blits covers: after a resize the window
+// surface may hold anything there (parts of old frames), and nothing else ever draws it.
+void ClearUncovered(SDL_Surface* surface, int y, const Blit* blits, int count) {
+  int starts[4], ends[4], n = 0;
+  for (int i = 0; i < count && n < 4; ++i) {
+    const Blit& b = blits[i];
+    if (b.pixels && y >= b.y && y < b.y + b.height && b.width > 0) {
+      starts[n] = std::clamp(b.x, 0, surface->w);
+      ends[n] = std::clamp(b.x + b.width, 0, surface->w);
+      ++n;
+    }
+  }
+  // Sort the few covered spans by their start, then clear the gaps between them.
+  for (int i = 1; i < n; ++i)
+    for (int j = i; j > 0 && starts[j] < starts[j - 1]; --j) {
+      std::swap(starts[j], starts[j - 1]);
+      std::swap(ends[j], ends[j - 1]);
+    }
+  auto* row = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+  const int bytes = surface->format->BytesPerPixel;
+  int x = 0;
+  for (int i = 0; i <= n; ++i) {
+    const int stop = i < n ? starts[i] : surface->w;
+    if (stop > x) std::memset(row + size_t(x) * size_t(bytes), 0, size_t(stop - x) * size_t(bytes));
+    if (i < n) x = std::max(x, ends[i]);
+  }
+}
+
+// Copies the blits into the window surface, clipped to it, clears what they leave uncovered
+// and shows the surface.
 void PresentBlits(SdlSession& session, const Blit* blits, int count) {
   if (!session.window) return;
   SDL_Surface* surface = SDL_GetWindowSurface(session.window);
   if (!surface) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  for (int y = 0; y < surface->h; ++y) ClearUncovered(surface, y, blits, count);
   const Uint32 format = surface->format->format;
   const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
   for (int i = 0; i < count; ++i) {
@@ -204,6 +234,11 @@ bool MakeSdlPlatform(Platform& platform, const std::string& script, std::string&
   setenv("SDL_VIDEO_X11_WMCLASS", "Zorvel", 1);
   // Our own handlers, which also work while a message box is up.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window surface is shown by the window system's plain image path. SDL would otherwise
+  // route it through an OpenGL texture, which without a GPU runs in a software rasterizer and
+  // costs about half of every frame. (SDL_FRAMEBUFFER_ACCELERATION in the environment still
+  // decides when it is set.)
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   InstallStopSignals();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();

@@ -1,5 +1,9 @@
 #include "shell/main_loop.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 #include "render/procedural_steps.h"
 #include "shell/window_proc.h"
 #include "shell/workbench.h"
@@ -21,8 +25,42 @@ bool MainLoopIteration(Workbench& wb) {
   return true;
 }
 
-int RunMainLoop(Workbench& wb) {
-  while (MainLoopIteration(wb)) {
+namespace {
+
+// The frame-rate readout for measuring (QUARNEL_FPS set in the environment): every 100 main
+// loop iterations the rate of those frames goes to standard error, and at the end the rate over
+// all frames after the first 10 (which include the start-up work).
+struct FrameRateMeter {
+  using Clock = std::chrono::steady_clock;
+  bool on = std::getenv("QUARNEL_FPS") != nullptr;
+  long frames = 0;
+  Clock::time_point start, block;
+
+  static double Rate(long frames, Clock::time_point since) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - since).count();
+    return seconds > 0 ? double(frames) / seconds : 0.0;
   }
+  void Frame() {
+    if (!on) return;
+    ++frames;
+    if (frames == 10) start = block = Clock::now();
+    if (frames > 10 && (frames - 10) % 100 == 0) {
+      std::fprintf(stderr, "frames per second: %.1f\n", Rate(100, block));
+      block = Clock::now();
+    }
+  }
+  void Finish() const {
+    if (on && frames > 10)
+      std::fprintf(stderr, "frames per second over %ld frames: %.1f\n", frames - 10,
+                   Rate(frames - 10, start));
+  }
+};
+
+}  // namespace
+
+int RunMainLoop(Workbench& wb) {
+  FrameRateMeter meter;
+  while (MainLoopIteration(wb)) meter.Frame();
+  meter.Finish();
   return wb.shell.exitCode;
 }

@@ -81,6 +81,8 @@ void ScrollTexture(uint32_t* texture, int dx, int dy) {
 
 void HandleKeyDown(Workbench& wb, const WindowEvent& event) {
   const int key = event.key;
+  // An open popup takes its keys first (Escape then closes it instead of ending the program).
+  if (PopupKey(wb, key)) return;
   if (key == KeyUp || key < 0 || key > 255) return;
   if (wb.menuUi.selection == 0) {
     KeySelect(wb, uint8_t(key));

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +144,40 @@ TEST(Startup, PresentCopiesThePicturesIntoTheWindow) {
       statusInk += pixel(x, y) != 0;
     }
   EXPECT_GT(statusInk, 50);  // the display-mode text over the view's first row
+}
+
+// Whatever the window surface held (parts of old frames after a resize), a present leaves
+// black where no picture goes: between the status strip and the panel, and beside and below
+// the pictures.
+TEST(Startup, APresentPaintsUncoveredAreasBlack) {
+  Workbench wb;
+  std::string error;
+  ASSERT_TRUE(MakeSdlPlatform(wb.shell.platform, "", error)) << error;
+  ASSERT_TRUE(wb.shell.platform.openWindow(300, 200));
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 1000 && !window; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(surface->format->BytesPerPixel, 4);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 0));
+  const std::vector<uint32_t> grey(100 * 50, 0x00808080u), white(40 * 20, 0x00FFFFFFu);
+  const Blit blits[2] = {{grey.data(), 100, 50, 0, 30}, {white.data(), 40, 20, 1, 1}};
+  wb.shell.platform.present(blits, 2);
+  int red = 0, greyCount = 0, whiteCount = 0;
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = 0; x < surface->w; ++x) {
+      const uint32_t p =
+          static_cast<const uint32_t*>(surface->pixels)[size_t(y) * (surface->pitch / 4) + x] & 0xFFFFFFu;
+      red += p == 0xFF0000u;
+      greyCount += p == 0x808080u;
+      whiteCount += p == 0xFFFFFFu;
+      const bool inGrey = x < 100 && y >= 30 && y < 80, inWhite = x >= 1 && x < 41 && y >= 1 && y < 21;
+      if (!inGrey && !inWhite) ASSERT_EQ(p, 0u) << x << "," << y;
+    }
+  EXPECT_EQ(red, 0);
+  EXPECT_EQ(greyCount, 100 * 50);
+  EXPECT_EQ(whiteCount, 40 * 20);
 }
 
 TEST(Startup, TheWindowIsTitledQuarnelWithTheClassZorvel) {

@@ -235,6 +235,79 @@ TEST(PanelInput, WheelScrollsWithinItsLimits) {
   EXPECT_EQ(ui.selection, 0);
 }
 
+TEST(OpenPopup, APopupOfAnItemScrolledAboveTheListStaysInThePanel) {
+  auto wb = MenuWorkbench(1008);
+  for (MenuRecord& r : wb->menuUi.records) {
+    if (r.armed == 255) break;
+    r.y0 = int16_t(r.y0 - 1600);
+    r.y1 = int16_t(r.y1 - 1600);
+  }
+  KeySelect(*wb, 'I');  // "spline segments count", far above the list now
+  ASSERT_EQ(wb->menuUi.popup.size(), 5u);
+  for (size_t k = 0; k + 1 < wb->menuUi.popup.size(); ++k) {
+    EXPECT_GE(wb->menuUi.popup[k].y0, 3) << k;
+    EXPECT_LT(wb->menuUi.popup[k].y1, wb->menuUi.listHeight) << k;
+  }
+  EXPECT_EQ(PanelPixel(*wb, wb->menuUi.popup[0].x0, wb->menuUi.popup[0].y0), kBoxGreen);
+}
+
+TEST(DrawMenu, PopupValuesAreDrawnOnClearedBoxes) {
+  // The same popup over a white list and over a black list looks the same inside its boxes.
+  auto white = MenuWorkbench(1008), black = MenuWorkbench(1008);
+  const size_t list = size_t(white->layout.panelWidth) * size_t(white->menuUi.listHeight);
+  std::fill(white->menuPanel.begin(), white->menuPanel.begin() + long(list), kTextWhite);
+  std::fill(black->menuPanel.begin(), black->menuPanel.begin() + long(list), 0u);
+  KeySelect(*white, KeySpace);
+  KeySelect(*black, KeySpace);
+  for (const PopupRecord& r : white->menuUi.popup) {
+    if (r.armed == 255) break;
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x)
+        ASSERT_EQ(PanelPixel(*white, x, y), PanelPixel(*black, x, y)) << x << "," << y;
+  }
+}
+
+TEST(PopupKey, UpDownEnterEscapeAndTheItemsOwnKey) {
+  auto wb = MenuWorkbench(1008);
+  wb->menu[ItemSplineSegmentsCount] = 1;
+  KeySelect(*wb, 'I');
+  EXPECT_EQ(wb->menuUi.popupHighlight, 1);  // starts on the current value
+  // The current value is written in yellow.
+  const PopupRecord current = wb->menuUi.popup[1];
+  bool yellow = false;
+  for (int y = current.y0; y < current.y1; ++y)
+    for (int x = current.x0 + 3; x < current.x1; ++x) yellow |= PanelPixel(*wb, x, y) == kHeaderYellow;
+  EXPECT_TRUE(yellow);
+  EXPECT_TRUE(PopupKey(*wb, KeyDown));
+  EXPECT_TRUE(PopupKey(*wb, KeyDown));
+  EXPECT_TRUE(PopupKey(*wb, KeyDown));  // stops at the last value
+  EXPECT_EQ(wb->menuUi.popupHighlight, 3);
+  EXPECT_TRUE(PopupKey(*wb, KeyUp));
+  EXPECT_EQ(wb->menuUi.popupHighlight, 2);
+  const PopupRecord& h = wb->menuUi.popup[2];
+  EXPECT_EQ(PanelPixel(*wb, h.x0 + 2, h.y0 + 3), kBoxGreen);  // the highlight's outline
+  EXPECT_TRUE(PopupKey(*wb, KeyReturn));
+  EXPECT_EQ(wb->menu[ItemSplineSegmentsCount], 2);
+  EXPECT_EQ(wb->menuUi.selection & kPopupOpen, 0);
+
+  // Escape closes without a change.
+  KeySelect(*wb, 'I');
+  EXPECT_TRUE(PopupKey(*wb, KeyDown));
+  EXPECT_TRUE(PopupKey(*wb, KeyEscape));
+  EXPECT_EQ(wb->menu[ItemSplineSegmentsCount], 2);
+  EXPECT_EQ(wb->menuUi.selection, 0);
+  EXPECT_FALSE(PopupKey(*wb, KeyDown));  // no popup: not a popup key
+
+  // The item's own key steps to the next value, wrapping after the last.
+  for (int expected : {3, 0, 1}) {
+    KeySelect(*wb, 'I');
+    EXPECT_TRUE(PopupKey(*wb, 'I'));
+    EXPECT_EQ(wb->menu[ItemSplineSegmentsCount], expected);
+  }
+  KeySelect(*wb, 'I');
+  EXPECT_FALSE(PopupKey(*wb, 'Q'));  // another item's key is no popup key
+}
+
 TEST(KeySelect, OpensPopupsForValuesAndSelectsPlainItems) {
   auto wb = MenuWorkbench(1008);
   KeySelect(*wb, 'I');

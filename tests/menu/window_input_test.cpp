@@ -199,9 +199,12 @@ TEST(WindowInput, KeysAndWheelReachTheMenu) {
   HandleWheel(*wb, wheel);
   EXPECT_EQ(wb->menuUi.records[0].y0, top - 60);
   EXPECT_EQ(wb->menuUi.selection, 0);
-  // Escape ends the program, also while a popup is open.
+  // Escape first closes an open popup without a change, then ends the program.
   HandleKeyDown(*wb, Key(KeySpace));
   ASSERT_NE(wb->menuUi.selection & kPopupOpen, 0);
+  HandleKeyDown(*wb, Key(KeyEscape));
+  EXPECT_EQ(wb->menuUi.selection, 0);
+  EXPECT_FALSE(wb->shell.quitPosted);
   HandleKeyDown(*wb, Key(KeyEscape));
   EXPECT_TRUE(wb->shell.quitPosted);
   EXPECT_EQ(wb->shell.exitCode, 0);
