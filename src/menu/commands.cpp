@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "menu/commands_procedural.h"
 #include "menu/menu_panel.h"
@@ -31,18 +32,40 @@ void TextureContent(Workbench& wb, const Snapshot&) { TextureContentChosen(wb); 
 void TexturePlus(Workbench& wb, const Snapshot&) { TexturePlusChosen(wb); }
 void TextureMinus(Workbench& wb, const Snapshot&) { TextureMinusChosen(wb); }
 
+// "N things" with the singular for one.
+std::string Count(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void RemoveUnusedVertices(Workbench& wb, const Snapshot&) {
+  const int before = wb.mesh.vertexCount;
   removeUnusedVerticesCommand(wb.mesh, CommandHooks(wb));
+  const int removed = before - wb.mesh.vertexCount;
+  ShowResult(wb, removed > 0 ? "Removed " + Count(removed, "unused vertex", "unused vertices")
+                             : std::string("No unused vertices"));
 }
 
 void RemoveDummyTriangles(Workbench& wb, const Snapshot&) {
+  const int before = wb.mesh.faceCount;
   removeDummyTrianglesCommand(wb.mesh, CommandHooks(wb));
   ResetModes(wb, kKeepAll, false);
   DrawStatistics(wb);
+  const int removed = before - wb.mesh.faceCount;
+  ShowResult(wb, removed > 0 ? "Removed " + Count(removed, "dummy triangle", "dummy triangles")
+                             : std::string("No dummy triangles"));
 }
 
 void MergeVertices(Workbench& wb, const Snapshot&) {
-  mergeVerticesCommand(wb.mesh, MenuMergeSettings(wb), CommandHooks(wb));
+  const int before = wb.mesh.vertexCount;
+  const MergeSettings settings = MenuMergeSettings(wb);
+  mergeVerticesCommand(wb.mesh, settings, CommandHooks(wb));
+  const int merged = before - wb.mesh.vertexCount;
+  // With the first value of "1 factor - displacement" the normal tolerance is 0, and no two
+  // vertices can ever match: say what to change.
+  const bool noTolerance = !(settings.normalTolerance.x > 0);
+  ShowResult(wb, merged > 0     ? "Merged " + Count(merged, "vertex", "vertices")
+                 : noTolerance ? std::string("Nothing merged (raise 1 factor - displacement)")
+                               : std::string("Nothing merged"));
 }
 
 void SortChunks(Workbench& wb, const Snapshot&) { sortChunksCommand(wb.mesh, CommandHooks(wb)); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "menu/font.h"
@@ -38,6 +39,8 @@ struct MenuUi {
   std::vector<PopupRecord> popup;   // values of the selected item + end marker
   uint16_t selection = 0;           // item number, kPopupOpen while its popup waits
   int popupHighlight = -1;          // the popup value that Up, Down and Enter act on
+  std::string resultText;           // what the last command did, shown for resultFrames frames
+  int resultFrames = 0;
   TextMetrics metrics;              // glyph width, column mask and text rows of every text
   MenuSizeClass sizeClass = MenuSizeClass::Default;
   int listHeight = 450;             // panel rows the item list may use

@@ -23,7 +23,19 @@ void ShowProgress(Workbench& wb, const char* text) {
 }
 
 void ShowDisplayModeText(Workbench& wb) {
+  MenuUi& ui = wb.menuUi;
+  if (ui.resultFrames > 0) {
+    --ui.resultFrames;
+    WriteStatusLine(wb, ui.resultText.c_str());
+    return;
+  }
   WriteStatusLine(wb, DisplayModeStatusText(wb.menu[ItemDisplayingModel]));
+}
+
+void ShowResult(Workbench& wb, const std::string& text) {
+  wb.menuUi.resultText = text;
+  wb.menuUi.resultFrames = kResultFrames;
+  ShowProgress(wb, text.c_str());
 }
 
 MeshHooks ProgressHooks(Workbench& wb) {

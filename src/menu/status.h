@@ -1,6 +1,8 @@
 // The status strip above the view and the statistics strip of the menu panel.
 #pragma once
 
+#include <string>
+
 struct Workbench;
 struct MeshHooks;
 
@@ -17,6 +19,12 @@ void DrawStatistics(Workbench& wb);
 // after every frame. It does not repaint: the frame's own presentation shows it, so a frame
 // costs one blit of the window, not two.
 void ShowDisplayModeText(Workbench& wb);
+
+// Shows what a command did ("Merged 18 vertices") in the status strip and repaints. The text
+// stays in place of the display-mode name for the next kResultFrames frames, long enough to be
+// read.
+constexpr int kResultFrames = 300;
+void ShowResult(Workbench& wb, const std::string& text);
 
 // Mesh hooks that report progress through ShowProgress.
 MeshHooks ProgressHooks(Workbench& wb);

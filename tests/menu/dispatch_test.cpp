@@ -5,6 +5,7 @@
 #include <string>
 
 #include "menu/dispatch.h"
+#include "menu/status.h"
 #include "menu/menu_items.h"
 #include "menu/virtual_keys.h"
 #include "mesh/mesh_ops.h"
@@ -237,6 +238,50 @@ TEST(Dispatch, KeysOfPlainItemsRunTheirCommands) {
   ClickPopupValue(*wb, 2);
   EXPECT_EQ(wb->menu[ItemDisplayingModel], 2);
   EXPECT_EQ(wb->menuUi.selection, 0);
+}
+
+// Two triangles over six vertices, vertex 3 on the same screen point as vertex 0 with the same
+// normal, and a third triangle that repeats an index.
+void TwoTrianglesAndADummy(Workbench& wb) {
+  Mesh& m = wb.mesh;
+  m.vertexCount = 6;
+  m.faceCount = 3;
+  allocateMesh(m, kTagAlla);
+  const Vec3 p[6] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {-1, 0, 0}, {0, -1, 0}};
+  for (int v = 0; v < 6; ++v) m.vertices[size_t(v)] = p[v];
+  m.faces[0] = {0, 1, 2};
+  m.faces[1] = {3, 5, 4};
+  m.faces[2] = {1, 1, 2};
+  for (int v = 0; v < 6; ++v) {
+    m.viewVertices[size_t(v)] = {100 + 50 * p[v].x, 100 + 50 * p[v].y, 0};
+    m.viewVertexNormals[size_t(v)] = {0, 0, 1};
+  }
+  const float area[4] = {0, 0, 1000, 1000};
+  std::copy(area, area + 4, wb.layout.areaRect);
+}
+
+TEST(Dispatch, MeshCommandsSayWhatTheyDid) {
+  auto wb = MenuWorkbench();
+  TwoTrianglesAndADummy(*wb);
+  ClickAnywhere(*wb, ItemRemoveDummyTriangles);
+  EXPECT_EQ(wb->menuUi.resultText, "Removed 1 dummy triangle");
+  ClickAnywhere(*wb, ItemRemoveDummyTriangles);
+  EXPECT_EQ(wb->menuUi.resultText, "No dummy triangles");
+  // The text stays over the next frames instead of the display-mode name.
+  ShowDisplayModeText(*wb);
+  EXPECT_EQ(wb->menuUi.resultFrames, kResultFrames - 1);
+
+  // With the first value of "1 factor - displacement" nothing can be merged: the text says why.
+  TwoTrianglesAndADummy(*wb);
+  ClickAnywhere(*wb, ItemMergeVertices);
+  EXPECT_EQ(wb->menuUi.resultText, "Nothing merged (raise 1 factor - displacement)");
+  TwoTrianglesAndADummy(*wb);
+  wb->menu[ItemFactorDisplacement] = 1;
+  ClickAnywhere(*wb, ItemMergeVertices);
+  EXPECT_EQ(wb->menuUi.resultText, "Merged 1 vertex");
+  EXPECT_EQ(wb->mesh.vertexCount, 5);
+  ClickAnywhere(*wb, ItemRemoveUnusedVertices);
+  EXPECT_EQ(wb->menuUi.resultText, "No unused vertices");
 }
 
 TEST(Dispatch, TextureFactorCommands) {
