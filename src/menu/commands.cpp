@@ -5,11 +5,13 @@
 #include <array>
 #include <string>
 
+#include "menu/commands_editing.h"
 #include "menu/commands_procedural.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
 #include "files/writers.h"
+#include "render/part_edit.h"
 #include "mesh/mesh_ops.h"
 #include "shapes/builtin_objects.h"
 #include "shell/window_input.h"
@@ -89,8 +91,9 @@ void SetDisplacementFactor(Workbench& wb, const Snapshot&) {
 }
 
 void ChoosePartToEdit(Workbench& wb, const Snapshot&) {
-  wb.interaction.sketchState = 0;
+  ResetEditState(wb);
   DrawStatistics(wb);
+  RedrawSquareEditor(wb);
   if (wb.menu[ItemChoosePartToEdit] >= 5) {
     InteractionState& in = wb.interaction;
     in.selectionMask.assign(size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight) / 4 + 16, 0);
@@ -120,6 +123,7 @@ void ChunkModes(Workbench& wb, const Snapshot&) {
 
 void SubmitDeformation(Workbench& wb, const Snapshot&) {
   DrawStatistics(wb);
+  RedrawSquareEditor(wb);
   DrawMenu(wb, MenuDrawMode::Normal, true);
   wb.commandSettings.submitDeformation = true;
 }
@@ -135,6 +139,7 @@ void ZeroEditValues(Workbench& wb, const Snapshot&) {
   std::copy(std::begin(wb.layout.handleDefaults), std::end(wb.layout.handleDefaults),
             wb.layout.handlePositions);
   DrawStatistics(wb);
+  RedrawSquareEditor(wb);
   DrawMenu(wb, MenuDrawMode::Normal, true);
 }
 

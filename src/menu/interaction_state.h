@@ -35,4 +35,6 @@ struct InteractionState {
   // The vertices of the two sketched areas, each a count followed by vertex indices (ended
   // early by -1); an empty list or a count of -1: no such area.
   std::vector<int32_t> sketchedAreas[2];
+  // The rigid part of a sketched selection: the corners of four faces, -1 when absent.
+  int32_t rigidPart[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };

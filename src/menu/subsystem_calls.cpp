@@ -6,6 +6,7 @@
 #include "menu/commands_shadows.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
+#include "render/part_edit.h"
 #include "render/procedural_steps.h"
 #include "shell/workbench.h"
 #include "surface/tex_coords.h"
@@ -65,9 +66,31 @@ void WriteBackDraggedPoint(Workbench& wb) {
   const InteractionState& in = wb.interaction;
   // Only a press that picked a control point moves one; a drag elsewhere (the panel, the view
   // background) leaves the points alone.
-  if (wb.menu[ItemChooseDeformation] == 0 && wb.menu[ItemSelectBezierObject] != 0 &&
-      in.controlPointPicked)
-    WriteBackControlPoint(wb.bezier, in.pickedControlPoint, CurrentBezierView(wb), wb.viewState.zoom);
+  const uint8_t deformation = wb.menu[ItemChooseDeformation];
+  if (!in.controlPointPicked) return;
+  if (deformation == 0) {
+    if (wb.menu[ItemSelectBezierObject] != 0)
+      WriteBackControlPoint(wb.bezier, in.pickedControlPoint, CurrentBezierView(wb), wb.viewState.zoom);
+    return;
+  }
+  // A deformation control: the spline cage keeps the live cage; a lattice point keeps where it
+  // was dropped (the frame has already moved its copy by the drag).
+  EditControls& e = wb.editControls;
+  const uint16_t k = in.pickedControlPoint;
+  if (deformation == 3) {
+    if (k < 4 && e.cageFitted) std::copy_n(e.cageLive, 4, e.cageCommitted);
+    return;
+  }
+  if ((deformation != 1 && deformation != 2) || k >= kLatticePointCount) return;
+  if (deformation == 2 && wb.menu[ItemSelectBezierObject] != 0) return;
+  if (wb.bezier.points.size() < size_t(kLatticeFirstPoint + kLatticePointCount)) return;
+  const Vec3 drag{float(in.leftDragCurrent[0] - in.leftDragPress[0]),
+                  float(in.leftDragCurrent[1] - in.leftDragPress[1]), 0.0f};
+  Vec3& point = wb.bezier.points[size_t(kLatticeFirstPoint + k)];
+  if (deformation == 1 && e.lastSize != 0)
+    point = point + drag * (1 / e.lastSize);
+  else if (deformation == 2)
+    point = point + transformVector(inverseViewRotation(wb.viewState.scaledViewRotation, wb.viewState.zoom), drag);
 }
 
 void WriteBackSplinePoint(Workbench& wb) {
@@ -81,10 +104,7 @@ void WriteBackSplinePoint(Workbench& wb) {
     TexCoordHook(wb.pictures, wb.menu)(wb.mesh);
 }
 
-// Parts of the program that are not built yet: their steps do nothing for now.
-void DrawSquareEditorIfAny(Workbench&) {}
-void FinishSketch(Workbench&) {}
-void WheelEdit(Workbench&, int, int, int) {}
+void DrawSquareEditorIfAny(Workbench& wb) { RedrawSquareEditor(wb); }
 
 void LoadTextureFromImage(Workbench& wb) {
   if (!wb.files.textureFileImage.empty()) LoadTextureFile(wb.pictures, wb.files.textureFileImage);

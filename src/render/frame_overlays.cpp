@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint8_t kOn = 1;
 constexpr uint8_t kCullingOn = 0;
-constexpr uint8_t kDeformationOff = 0, kDeformationSpline = 3;  // "twist" draws no net
+constexpr uint8_t kDeformationOff = 0, kDeformationPatch = 1, kDeformationSpline = 3;  // "twist" draws no net
 constexpr uint8_t kDeleteFrontFacesInChunk = 9;
 constexpr uint8_t kFirstSketchedPart = 5, kProtrudingParts = 7;
 
@@ -17,10 +17,26 @@ constexpr uint8_t kFirstSketchedPart = 5, kProtrudingParts = 7;
 
 FrameControlNets ControlNetsOfFrame(const Workbench& wb, const MenuStates& menu) {
   FrameControlNets nets;
-  // The deformation lattice has no screen copy of its own yet; its nets come with the
-  // deformations.
-  if (menu[ItemChooseDeformation] != kDeformationOff || menu[ItemSelectBezierObject] == 0)
+  const uint8_t deformation = menu[ItemChooseDeformation];
+  if (deformation == kDeformationSpline) {
+    // The spline cage: four markers picked as 0 to 3 (its polygon is drawn with the spline's).
+    nets.points = std::span<const Vec3>(wb.editControls.cageLive, 4);
+    nets.markerCount = wb.editControls.cageFitted ? 4 : 0;
+    if (!wb.editControls.cageFitted) nets.points = {};
     return nets;
+  }
+  if (deformation != kDeformationOff) {
+    // The lattice: box patch 0 for "patch", patches 0 to 3 for "volume".
+    const std::vector<Vec3>& screen = wb.editControls.latticeScreen;
+    const size_t first = size_t(kBezierObjects[BezierBox].firstIndex);
+    if (screen.size() != size_t(kLatticePointCount) || wb.bezier.indices.size() < first + 64) return nets;
+    const size_t patches = deformation == kDeformationPatch ? 1 : 4;
+    nets.points = std::span<const Vec3>(screen.data(), screen.size());
+    nets.netIndices = std::span<const uint16_t>(wb.bezier.indices.data() + first, 16 * patches);
+    nets.markerCount = deformation == kDeformationPatch ? 16 : 48;
+    return nets;
+  }
+  if (menu[ItemSelectBezierObject] == 0) return nets;
   const BezierState& bezier = wb.bezier;
   const size_t points = std::min<size_t>(size_t(BezierPointCount(bezier)), bezier.screenPoints.size());
   nets.points = std::span<const Vec3>(bezier.screenPoints.data(), points);
@@ -68,6 +84,7 @@ void DrawMeshOverlays(Workbench& wb, const MenuStates& menu) {
     for (size_t first = 0; first + 16 <= nets.netIndices.size(); first += 16)
       DrawControlNet(t, nets.netIndices.subspan(first, 16), nets.points);
     DrawPointMarkers(t, nets.points, nets.markerCount);
+    if (deformation == kDeformationSpline && nets.markerCount == 4) DrawSplinePolygon(t, nets.points, 3);
   }
   if (menu[ItemDrawValenceEdges] == kOn) DrawMarkedEdges(t, mesh, mesh.borderEdgeBits);
   if (mesh.hasCollidedEdgeBits && (menu[ItemMarkIntersectedEdges] == kOn ||

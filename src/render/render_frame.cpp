@@ -4,6 +4,7 @@
 
 #include "render/face_jobs.h"
 #include "render/frame_overlays.h"
+#include "render/part_edit.h"
 #include "render/per_pixel_frame.h"
 #include "render/procedural_steps.h"
 #include "render/shadow_map.h"
@@ -127,7 +128,9 @@ void RenderFrame(Workbench& wb) {
   }
   if (!onScreen) {
     RotateNormals(mesh, wb.viewState);
+    TurnJoinedNormals(wb);
     TransformVertices(mesh, wb.viewState, menu[ItemSplineObject] != kOff);
+    ApplyPartEdit(wb, menu);
   }
 
   const bool shadowMaps = RunShadowMapJobs(wb, onScreen);
@@ -137,7 +140,11 @@ void RenderFrame(Workbench& wb) {
     clearView = false;
   }
 
-  if (!onScreen) PlaceOnScreen(mesh, wb.layout);
+  if (!onScreen) {
+    DragEditElement(wb, menu);
+    PlaceOnScreen(mesh, wb.layout);
+    PlaceEditOffsets(wb, menu);
+  }
   if (bezier) std::fill_n(view, n, 0u);
 
   // The moving bodies take their next step now; this frame draws the positions placed above.
@@ -180,6 +187,8 @@ void RenderFrame(Workbench& wb) {
   }
 
   DrawFrameNormals(wb, menu);
+  SubmitEditIfAsked(wb, menu);
   DrawMeshOverlays(wb, menu);
+  DrawAreaRectangleOfFrame(wb, menu);
   DrawViewOverlays(wb, menu);
 }

@@ -13,6 +13,7 @@
 #include "shell/memory.h"
 #include "shell/open_file.h"
 #include "shapes/spline_object.h"
+#include "render/part_edit.h"
 #include "shell/workbench.h"
 #include "surface/surface_commands.h"
 
@@ -43,6 +44,7 @@ int StartUp(Workbench& wb, const std::string& firstFile) {
   std::copy(std::begin(wb.layout.handleDefaults), std::end(wb.layout.handleDefaults),
             std::begin(wb.layout.handlePositions));
   UnpackBezierTables(wb.bezier);
+  RedrawSquareEditor(wb);
   ApplySplineSegments(wb.spline, wb.menu[ItemSplineSegmentsCount]);
   wb.viewState.zoom = float(wb.layout.viewHeight / 2);
 

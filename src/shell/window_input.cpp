@@ -274,7 +274,7 @@ void HandleWheel(Workbench& wb, const WindowEvent& event) {
     return;
   }
   if (wb.interaction.selectedElement == -1)
-    WheelEdit(wb, event.x, event.y - 90, delta);
+    WheelEdit(wb, event.x, event.y - kViewTop, delta);
   else
     wb.interaction.editDragDepth = int16_t(wb.interaction.editDragDepth + delta);
   if (wb.mesh.faceCount > 0) {

@@ -20,6 +20,7 @@
 #include "shapes/bezier_objects.h"
 #include "shapes/builtin_objects.h"
 #include "shapes/curves.h"
+#include "shapes/square_editor.h"
 #include "shell/layout.h"
 #include "shell/platform.h"
 #include "surface/lights.h"
@@ -68,7 +69,8 @@ struct Workbench {
   SplineState spline;
   SphereScene spheres;
   BezierState bezier;        // the tea set, box and triangle; unpacked at start-up
-  AnimationState animation;  // the frame counter of shatter and morph
+  AnimationState animation;
+  EditControls editControls;  // profile curve, spline cage, lattice screen points  // the frame counter of shatter and morph
   // The wave of "draw wave" while it is on: a WAV image (header and 16-bit samples).
   std::vector<uint8_t> currentWave;
 

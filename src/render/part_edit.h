@@ -1,0 +1,34 @@
+// The frame's edit steps: the live part transform and deformation of the view positions, the
+// drag of a picked element, the screen offsets of a joined part or an edited chunk, and the
+// submission that writes the edited positions into the vertices.
+#pragma once
+
+#include "menu/menu_states.h"
+
+struct Workbench;
+
+// After the vertex transform: the whole-object deformation, or the transform of the part
+// "choose part to edit" names (joined object, chunk, whole object, area, sketched lists).
+void ApplyPartEdit(Workbench& wb, const MenuStates& menu);
+
+// The joined part's normals are turned once more by the handles' rotation.
+void TurnJoinedNormals(Workbench& wb);
+
+// The drag of the picked vertex, face or edge in "edit mesh" (with the "sticked edit" spread).
+void DragEditElement(Workbench& wb, const MenuStates& menu);
+
+// After the view centre was added: the joined part's or the edited chunk's shift, and the
+// deformation lattice's screen points.
+void PlaceEditOffsets(Workbench& wb, const MenuStates& menu);
+
+// When an edit is to be submitted ("submit deformation", or the release after an "edit mesh"
+// drag): every vertex takes the model position of its view position and the edit controls go
+// back to rest. A result that is not finite or far outside any sensible range leaves the object
+// as it was. Returns true when the vertices were written.
+bool SubmitEditIfAsked(Workbench& wb, const MenuStates& menu);
+
+// The tessellation area rectangle while "set tesselate area" is "on".
+void DrawAreaRectangleOfFrame(Workbench& wb, const MenuStates& menu);
+
+// Redraws the square editor in the menu panel and rebuilds the profile curve.
+void RedrawSquareEditor(Workbench& wb);
