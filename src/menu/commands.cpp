@@ -143,6 +143,9 @@ void ZeroEditValues(Workbench& wb, const Snapshot&) {
   DrawMenu(wb, MenuDrawMode::Normal, true);
 }
 
+void TextureIntoObjectCommand(Workbench& wb, const Snapshot&) { TextureIntoObject(wb); }
+void MakeDeformationJoinedCommand(Workbench& wb, const Snapshot&) { MakeDeformationJoined(wb); }
+
 void SketchNewObject(Workbench& wb, const Snapshot&) {
   InteractionState& in = wb.interaction;
   std::vector<uint8_t>().swap(in.selectionMask);
@@ -261,6 +264,8 @@ constexpr std::array<MenuCommand, kMenuItemCount + 1> BuildCommandTable() {
   t[ItemRandomizeShadow] = RandomizeShadowCommand;
   t[ItemShowRPShadows] = ShowRpShadowsCommand;
   t[ItemDisplayRPBumps] = DisplayRpBumpsCommand;
+  t[ItemTextureIntoObject] = TextureIntoObjectCommand;
+  t[ItemMakeDeformationJoined] = MakeDeformationJoinedCommand;
   return t;
 }
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "menu/dispatch.h"
+#include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
 #include "mesh/mesh_ops.h"
 #include "shapes/sketch.h"
+#include "shapes/texture_object.h"
 #include "shell/workbench.h"
 
 namespace {
@@ -88,4 +91,40 @@ void WheelEdit(Workbench& wb, int x, int y, int delta) {
     v.z += delta < 0 ? -h : h;
     mesh.vertices[size_t(i)] = transformVector(inverse, v - centre);
   }
+}
+
+void TextureIntoObject(Workbench& wb) {
+  // Transparent colour: white when "set transparent color" is "white", else black.
+  const uint32_t background = wb.menu[ItemSetTransparentColor] == 0 ? 0x00FFFFFFu : 0u;
+  const size_t texels = size_t(512) * 512;
+  if (wb.pictures.texture.size() < texels) return;
+  for (size_t i = 0; i < texels; ++i) wb.pictures.texture[i] &= 0x00FFFFFFu;
+  Mesh built;
+  if (!TextureToObject(wb.pictures.texture.data(), background, 2.0f * wb.menu[ItemFactorTolerance], built))
+    return;
+  // The boxes' shared corners are already one vertex each; the recompute fits them into the
+  // unit box and rebuilds every derived array.
+  wb.mesh.vertices = std::move(built.vertices);
+  wb.mesh.faces = std::move(built.faces);
+  wb.mesh.vertexCount = built.vertexCount;
+  wb.mesh.faceCount = built.faceCount;
+  wb.joinedPart = {};
+  recomputeMesh(wb.mesh, 0, CommandHooks(wb));
+  ResetModes(wb, kKeepAll, false);
+  wb.interaction.selectedElement = -1;
+  wb.interaction.currentParticle = -1;
+  DrawStatistics(wb);
+  DrawMenu(wb, MenuDrawMode::Normal, false);
+}
+
+void MakeDeformationJoined(Workbench& wb) {
+  Mesh& mesh = wb.mesh;
+  if (JoinedDeformation(mesh, wb.joinedPart.vertices, wb.joinedPart.faces, wb.viewState.viewRotation) > 0 &&
+      mesh.faceCount > 0) {
+    computeFaceNormals(mesh);
+    computeVertexNormals(mesh);
+  }
+  ResetModes(wb, kKeepAll, false);
+  DrawStatistics(wb);
+  DrawMenu(wb, MenuDrawMode::Normal, false);
 }

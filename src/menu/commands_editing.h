@@ -6,3 +6,10 @@ struct Workbench;
 
 // Releases the selection mask and the sketched lists, forgets the rigid part and the sketch.
 void ResetEditState(Workbench& wb);
+
+// "texture into object" + "transformation": the texture's runs of non-transparent texels become
+// boxes of depth 2 x "2 factor - tolerance" that replace the object.
+void TextureIntoObject(Workbench& wb);
+
+// "make deformation joined": the object is pressed onto its joined part along the view.
+void MakeDeformationJoined(Workbench& wb);
