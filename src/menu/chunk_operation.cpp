@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "menu/commands_inside.h"
 #include "menu/dispatch.h"
 #include "menu/subsystem_calls.h"
 #include "mesh/mesh_ops.h"
@@ -52,9 +53,15 @@ void ChunkOperation(Workbench& wb, int32_t picked, int operation) {
       if (picked < 0 || picked >= mesh.faceCount) return;
       removeFace(mesh, picked);
       break;
+    case OpMarkInside:
+      if (!MarkInsideVerticesOfChunk(wb, picked)) return;
+      break;
+    case OpDeleteFrontFaces:
+      if (!DeleteFrontFacesOfChunk(wb, picked)) return;
+      break;
     default:
-      // Tessellating a chunk, reshaping it and the inside-vertex operations belong to parts of
-      // the program that are not built yet.
+      // Tessellating a chunk and reshaping it belong to parts of the program that are not
+      // built yet.
       return;
   }
   finishChunkEdit(mesh, CommandHooks(wb));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "menu/commands_editing.h"
+#include "menu/commands_inside.h"
 #include "menu/commands_procedural.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
@@ -99,21 +100,6 @@ void ChoosePartToEdit(Workbench& wb, const Snapshot&) {
     in.selectionMask.assign(size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight) / 4 + 16, 0);
     in.hasSelectionMask = true;
   }
-}
-
-// "mark intersected edges": the old marks go; switching on makes room for one bit per edge.
-void MarkIntersectedEdges(Workbench& wb, const Snapshot&) {
-  Mesh& mesh = wb.mesh;
-  std::vector<uint8_t>().swap(mesh.collidedEdgeBits);
-  mesh.hasCollidedEdgeBits = false;
-  mesh.collidedEdgeCount = 0;
-}
-
-void MarkInsideVertices(Workbench& wb, const Snapshot&) {
-  Mesh& mesh = wb.mesh;
-  std::vector<uint8_t>().swap(mesh.insideVertexBits);
-  mesh.hasInsideVertexBits = false;
-  mesh.insideVertexCount = 0;
 }
 
 void ChunkModes(Workbench& wb, const Snapshot&) {
@@ -253,9 +239,16 @@ constexpr std::array<MenuCommand, kMenuItemCount + 1> BuildCommandTable() {
   t[ItemFactorTolerance] = FactorToleranceCommand;
   t[ItemDrawWave] = DrawWaveCommand;
   t[ItemChoosePartToEdit] = ChoosePartToEdit;
-  t[ItemMarkIntersectedEdges] = MarkIntersectedEdges;
+  t[ItemMarkIntersectedEdges] = MarkIntersectedEdgesCommand;
   t[ItemChunkOrTriangle] = ChunkModes;
-  t[ItemMarkInsideVertices] = MarkInsideVertices;
+  t[ItemMarkInsideVertices] = MarkInsideVerticesCommand;
+  t[ItemRemoveInsideFaces] = RemoveInsideFacesCommand;
+  t[ItemSmoothInsideEdges] = SmoothInsideEdgesCommand;
+  t[ItemSmoothInsideEdges2] = SmoothInsideEdges2Command;
+  t[ItemRemoveInsideWithoutIntersected] = RemoveUncrossedInsideCommand;
+  t[ItemRemoveCracks] = RemoveCracksCommand;
+  t[ItemRemoveAllInner] = RemoveAllInnerCommand;
+  t[ItemTesselateEdgeTriangle] = SplitAtIntersectionsCommand;
   t[ItemShowChunks] = ChunkModes;
   t[ItemSubmitDeformation] = SubmitDeformation;
   t[ItemZeroEditValues] = ZeroEditValues;

@@ -1,5 +1,6 @@
 #include "menu/commands_editing.h"
 
+#include "menu/commands_inside.h"
 #include <algorithm>
 #include <cmath>
 
@@ -31,7 +32,10 @@ void ResetEditState(Workbench& wb) {
 void FinishSketch(Workbench& wb) {
   InteractionState& in = wb.interaction;
   const uint8_t part = wb.menu[ItemChoosePartToEdit];
-  if (part == kProtruding) return;  // the protruding-part selection is made elsewhere
+  if (part == kProtruding) {
+    SelectProtrudingPartsCommand(wb);
+    return;
+  }
   Mesh& mesh = wb.mesh;
   if (part == kSketchedWithRigid || part == kSketchedWithoutRigid) {
     SketchView v;

@@ -25,6 +25,7 @@ struct CommandSettings {
   bool splineDeformation = false;            // raised by "choose deformation" "spline"
   bool submitDeformation = false;            // the next frame writes the deformation back
   std::function<uint32_t()> cycleCounter;    // replaces the cycle counter (tests)
+  int visibilityRaster = 1000;               // side of the inside-face and -vertex rasters
 };
 
 // The mode group, in bit order: "edit mesh", "select Bezier object", "edit Bezier object",

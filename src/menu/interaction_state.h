@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "mesh/mesh.h"
+
 struct InteractionState {
   // Left button drag: press and current client position.
   bool leftDragActive = false;
@@ -29,6 +31,11 @@ struct InteractionState {
   int16_t editDragCurrent[2] = {0, 0};
   int16_t editDragDepth = 0;
   bool submitEdit = false;
+  // List A of selected vertices: their indices and their positions when they were selected.
+  // A drag with "choose part to edit" at "protuding parts" fills it; count -1: no list.
+  int32_t listACount = -1;
+  std::vector<int32_t> listAIndices;
+  std::vector<Vec3> listAPositions;
   // Bits per view pixel painted by a sketch; present only while a command needs it.
   bool hasSelectionMask = false;
   std::vector<uint8_t> selectionMask;

@@ -75,6 +75,7 @@ struct Mesh {
   bool hasInsideVertexBits = false;
   std::vector<uint8_t> insideVertexBits;
   int32_t insideVertexCount = 0;
+  int32_t insideVertexChunk = -1;  // the chunk the marks were made for; -1: the whole object
   bool hasCollidedEdgeBits = false;
   std::vector<uint8_t> collidedEdgeBits;
   int32_t collidedEdgeCount = 0;
