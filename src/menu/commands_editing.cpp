@@ -1,9 +1,9 @@
 #include "menu/commands_editing.h"
 
-#include "menu/commands_inside.h"
 #include <algorithm>
 #include <cmath>
 
+#include "menu/commands_inside.h"
 #include "menu/dispatch.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"

@@ -172,9 +172,10 @@ void SelectProtrudingPartsCommand(Workbench& wb) {
   if (!selectProtrudingParts(mesh, raster, in.sketchEnd[0], in.sketchEnd[1], in.sketchStart[0],
                              in.sketchStart[1], Jobs(wb), selection))
     return;
-  InteractionState& out = wb.interaction;
-  out.listACount = int32_t(selection.indices.size());
-  out.listAIndices = std::move(selection.indices);
-  out.listAPositions = std::move(selection.positions);
+  // List A: the count, then the vertex indices.
+  std::vector<int32_t>& listA = wb.interaction.sketchedAreas[0];
+  listA.assign(1, int32_t(selection.indices.size()));
+  listA.insert(listA.end(), selection.indices.begin(), selection.indices.end());
+  wb.interaction.listAPositions = std::move(selection.positions);
   DrawStatistics(wb);
 }

@@ -31,17 +31,15 @@ struct InteractionState {
   int16_t editDragCurrent[2] = {0, 0};
   int16_t editDragDepth = 0;
   bool submitEdit = false;
-  // List A of selected vertices: their indices and their positions when they were selected.
-  // A drag with "choose part to edit" at "protuding parts" fills it; count -1: no list.
-  int32_t listACount = -1;
-  std::vector<int32_t> listAIndices;
-  std::vector<Vec3> listAPositions;
   // Bits per view pixel painted by a sketch; present only while a command needs it.
   bool hasSelectionMask = false;
   std::vector<uint8_t> selectionMask;
   // The vertices of the two sketched areas, each a count followed by vertex indices (ended
   // early by -1); an empty list or a count of -1: no such area.
+  // The first list is list A: a drag with "choose part to edit" at "protuding parts" fills it
+  // with the parts it selects, and their positions at that moment go here.
   std::vector<int32_t> sketchedAreas[2];
   // The rigid part of a sketched selection: the corners of four faces, -1 when absent.
   int32_t rigidPart[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::vector<Vec3> listAPositions;
 };

@@ -199,7 +199,10 @@ TEST(InsideCommands, ADragOverProtrudingPartsSelectsTheChain) {
   FinishSketch(*wb);
   // The chunks were regrouped for the selection; A, B and C with eight vertices each.
   EXPECT_EQ(wb->mesh.chunks[1].vertexCount, 8);
-  ASSERT_EQ(in.listACount, 24);
-  for (int32_t i = 0; i < 24; ++i) EXPECT_EQ(in.listAIndices[size_t(i)], i);
+  const std::vector<int32_t>& listA = in.sketchedAreas[0];
+  ASSERT_EQ(listA.size(), 25u);
+  EXPECT_EQ(listA[0], 24);
+  for (int32_t i = 0; i < 24; ++i) EXPECT_EQ(listA[size_t(i) + 1], i);
+  ASSERT_EQ(in.listAPositions.size(), 24u);
   EXPECT_EQ(in.listAPositions[23].x, wb->mesh.vertices[23].x);
 }
