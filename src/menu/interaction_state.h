@@ -35,11 +35,11 @@ struct InteractionState {
   bool hasSelectionMask = false;
   std::vector<uint8_t> selectionMask;
   // The vertices of the two sketched areas, each a count followed by vertex indices (ended
-  // early by -1); an empty list or a count of -1: no such area.
-  // The first list is list A: a drag with "choose part to edit" at "protuding parts" fills it
-  // with the parts it selects, and their positions at that moment go here.
+  // early by -1); an empty list or a count of -1: no such area. The first list is list A: a
+  // drag with "choose part to edit" at "protuding parts" also fills it, with the parts it
+  // selects, and their positions at that moment go to listAPositions.
   std::vector<int32_t> sketchedAreas[2];
+  std::vector<Vec3> listAPositions;
   // The rigid part of a sketched selection: the corners of four faces, -1 when absent.
   int32_t rigidPart[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  std::vector<Vec3> listAPositions;
 };
