@@ -29,6 +29,8 @@ void* Counted(void* p) {
 
 void* operator new(size_t n) { return Counted(std::malloc(n)); }
 void* operator new[](size_t n) { return Counted(std::malloc(n)); }
+// GCC takes the free() below for a mismatch with the replaced operator new, which calls malloc.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
   if (p) liveBytes -= malloc_usable_size(p);
   std::free(p);
