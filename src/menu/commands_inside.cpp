@@ -10,8 +10,8 @@
 
 namespace {
 
-// Tells the user why a command left the object as it was.
-void SayNothingDone(Workbench& wb, const char* text) { ShowProgress(wb, text); }
+// Tells the user why a command left the object as it was; the text stays for a few frames.
+void SayNothingDone(Workbench& wb, const char* text) { ShowResult(wb, text); }
 
 int Jobs(const Workbench& wb) { return wb.cpuCount; }
 int Raster(const Workbench& wb) { return wb.commandSettings.visibilityRaster; }

@@ -151,6 +151,8 @@ TEST(InsideCommands, RemoveCracksClosesAJunctionOrSaysThereIsNone) {
   RunItem(*wb, ItemRemoveCracks);
   EXPECT_EQ(wb->mesh.faceCount, 4);
   EXPECT_TRUE(StatusShows(*wb, "No cracks found."));
+  ShowDisplayModeText(*wb);  // the next frame leaves the text in place
+  EXPECT_TRUE(StatusShows(*wb, "No cracks found."));
 }
 
 TEST(InsideCommands, ChunkOperationsMarkAndDeleteWhatTheChunkHides) {
