@@ -1,6 +1,6 @@
 #include "render/lines.h"
 
-#include <immintrin.h>
+#include "render/simd.h"
 
 #include <algorithm>
 #include <cmath>

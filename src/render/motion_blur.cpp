@@ -1,4 +1,4 @@
-#include <emmintrin.h>
+#include "render/simd.h"
 
 #include <algorithm>
 #include <cstring>

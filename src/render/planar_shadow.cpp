@@ -1,6 +1,6 @@
 #include "render/planar_shadow.h"
 
-#include <immintrin.h>
+#include "render/simd.h"
 
 #include <algorithm>
 #include <atomic>

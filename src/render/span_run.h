@@ -2,7 +2,7 @@
 // pixel: shared by the map, texel and per-pixel lighting spans so they all cover the same pixels.
 #pragma once
 
-#include <immintrin.h>
+#include "render/simd.h"
 
 #include <cstdint>
 

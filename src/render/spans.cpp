@@ -1,6 +1,6 @@
 #include "render/spans.h"
 
-#include <immintrin.h>
+#include "render/simd.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "render/spans_per_pixel.h"
 
-#include <immintrin.h>
+#include "render/simd.h"
 
 #include "render/pixel_math.h"
 #include "render/span_run.h"
@@ -22,17 +22,14 @@ inline __m128 LightDots(const PerPixelShading& s, __m128 n) {
                     _mm_mul_ps(Load(s.lightZ), Broadcast<2>(n)));
 }
 
-// n scaled by 1 / |m|; m is n, or n plus the bump offset. The approximate reciprocal square root
-// gets one Newton step: the powers up to d^64 would otherwise turn its 12 bits into visible
-// banding of the highlights.
+// n scaled by 1 / |m|; m is n, or n plus the bump offset. The reciprocal is a true square root
+// and division, not the approximate reciprocal-square-root instruction: that one differs between
+// processors, and the powers up to d^64 would show its error as banding of the highlights.
 inline __m128 ScaleByInverseLength(__m128 n, __m128 m) {
   __m128 sq = _mm_mul_ps(m, m);
   sq = _mm_add_ss(_mm_add_ss(sq, _mm_shuffle_ps(sq, sq, 1)), _mm_shuffle_ps(sq, sq, 2));
-  const __m128 r = _mm_rsqrt_ss(sq);
-  const __m128 refined = _mm_mul_ss(
-      _mm_mul_ss(_mm_set_ss(0.5f), r),
-      _mm_sub_ss(_mm_set_ss(3.0f), _mm_mul_ss(_mm_mul_ss(sq, r), r)));
-  return _mm_mul_ps(n, Broadcast<0>(refined));
+  const __m128 inverse = _mm_div_ss(_mm_set_ss(1.0f), _mm_sqrt_ss(sq));
+  return _mm_mul_ps(n, Broadcast<0>(inverse));
 }
 
 inline __m128 Square(__m128 v) { return _mm_mul_ps(v, v); }
