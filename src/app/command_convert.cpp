@@ -22,7 +22,9 @@ const char kConvertUsage[] =
     "when IN cannot be used or OUT cannot be written. A built-in object can stand in for IN:\n"
     "@heart, @tetrahedron, @teapot, @teacup, @teaspoon, @box, @triangle, @pipe or @wall.\n";
 
-bool FormatOfName(const std::string& name, SaveFormat& format) {
+}  // namespace
+
+bool SaveFormatOfName(const std::string& name, SaveFormat& format) {
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos) return false;
   std::string ext = name.substr(dot + 1);
@@ -40,8 +42,6 @@ bool FormatOfName(const std::string& name, SaveFormat& format) {
   return false;
 }
 
-}  // namespace
-
 int RunConvert(int argc, char** argv) {
   if (argc >= 2 && IsHelpArgument(argv[1])) {
     std::fputs(kConvertUsage, stdout);
@@ -52,7 +52,7 @@ int RunConvert(int argc, char** argv) {
     return 2;
   }
   SaveFormat format;
-  if (!FormatOfName(argv[2], format)) {
+  if (!SaveFormatOfName(argv[2], format)) {
     std::fprintf(stderr, "quarnel convert: %s: the name must end in .3ds, .stl, .ply, .asc or .bin\n",
                  argv[2]);
     return 2;

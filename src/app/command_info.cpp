@@ -26,6 +26,16 @@ int32_t CountBorderEdges(const Mesh& mesh) {
 
 }  // namespace
 
+void PrintObjectInfo(const Workbench& wb) {
+  const Mesh& mesh = wb.mesh;
+  std::printf("kind: %s\nvertices: %d\nfaces: %d\nedges: %d\nborder edges: %d\nchunks: %d\n",
+              wb.objectImages.objectFileImage
+                  ? ObjectKindName(RecogniseObjectKind(*wb.objectImages.objectFileImage))
+                  : "built-in",
+              mesh.vertexCount, mesh.faceCount, mesh.edgeCount, CountBorderEdges(mesh),
+              mesh.chunkCount);
+}
+
 bool IsHelpArgument(const char* arg) {
   return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
 }
@@ -64,12 +74,6 @@ int RunInfo(int argc, char** argv) {
   }
   auto wb = std::make_unique<Workbench>();
   if (!LoadObjectFromPath(*wb, "info", argv[1])) return 1;
-  const Mesh& mesh = wb->mesh;
-  std::printf("kind: %s\nvertices: %d\nfaces: %d\nedges: %d\nborder edges: %d\nchunks: %d\n",
-              wb->objectImages.objectFileImage
-                  ? ObjectKindName(RecogniseObjectKind(*wb->objectImages.objectFileImage))
-                  : "built-in",
-              mesh.vertexCount, mesh.faceCount, mesh.edgeCount, CountBorderEdges(mesh),
-              mesh.chunkCount);
+  PrintObjectInfo(*wb);
   return 0;
 }

@@ -5,8 +5,22 @@ int RunWorkbench(int argc, char** argv);  // quarnel [FILE]
 int RunInfo(int argc, char** argv);       // quarnel info FILE
 int RunConvert(int argc, char** argv);    // quarnel convert IN OUT
 int RunRender(int argc, char** argv);     // quarnel render FILE -o OUT.png [options]
+int RunApply(int argc, char** argv);      // quarnel apply IN -o OUT [NAME=VALUE | COMMAND]...
+
+#include <string>
+
+#include "files/writers.h"
 
 struct Workbench;
+struct Mesh;
+
+// The writer of an output name's extension (.3ds .stl .ply .asc .bin, any case); false for
+// another or no extension.
+bool SaveFormatOfName(const std::string& name, SaveFormat& format);
+
+// The 'name: value' lines of `info` for the workbench's object: kind (of the file it came from,
+// or "built-in"), vertices, faces, edges, border edges and chunks.
+void PrintObjectInfo(const Workbench& wb);
 
 // Shared by the sub-commands that load an object file: reads the file at `path` and loads it as
 // the workbench would ("firs" recompute included). On failure prints "quarnel COMMAND: PATH:

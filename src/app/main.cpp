@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
       if (std::strcmp(argv[1], "info") == 0) return RunInfo(argc - 1, argv + 1);
       if (std::strcmp(argv[1], "convert") == 0) return RunConvert(argc - 1, argv + 1);
       if (std::strcmp(argv[1], "render") == 0) return RunRender(argc - 1, argv + 1);
+      if (std::strcmp(argv[1], "apply") == 0) return RunApply(argc - 1, argv + 1);
     }
     return RunWorkbench(argc, argv);
   });

@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "menu/commands_inside.h"
+#include "menu/commands_tess.h"
 #include "menu/dispatch.h"
 #include "menu/subsystem_calls.h"
 #include "mesh/mesh_ops.h"
@@ -48,6 +49,12 @@ void ChunkOperation(Workbench& wb, int32_t picked, int operation) {
       mergeVertices(mesh, settings, CommandHooks(wb));
       break;
     }
+    case OpTesselate:
+      TesselateChunkOperation(wb, picked);
+      return;
+    case OpChangeGeometry:
+      ChangeGeometryOfChunkOperation(wb, picked);
+      return;
     case OpRemoveTriangle:
       // A pick value past the faces (a stale marker) would delete a face that is not there.
       if (picked < 0 || picked >= mesh.faceCount) return;
@@ -60,8 +67,7 @@ void ChunkOperation(Workbench& wb, int32_t picked, int operation) {
       if (!DeleteFrontFacesOfChunk(wb, picked)) return;
       break;
     default:
-      // Tessellating a chunk and reshaping it belong to parts of the program that are not
-      // built yet.
+      // Numbers outside the operation list do nothing.
       return;
   }
   finishChunkEdit(mesh, CommandHooks(wb));

@@ -8,6 +8,7 @@
 #include "menu/commands_editing.h"
 #include "menu/commands_inside.h"
 #include "menu/commands_procedural.h"
+#include "menu/commands_tess.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
@@ -259,6 +260,14 @@ constexpr std::array<MenuCommand, kMenuItemCount + 1> BuildCommandTable() {
   t[ItemDisplayRPBumps] = DisplayRpBumpsCommand;
   t[ItemTextureIntoObject] = TextureIntoObjectCommand;
   t[ItemMakeDeformationJoined] = MakeDeformationJoinedCommand;
+  t[ItemDoDisplacement] = DoDisplacementCommand;
+  t[ItemTesselateSelectedPart] = TesselateSelectedPartCommand;
+  t[ItemCropFaces] = CropFacesCommand;
+  t[ItemCropFront] = CropFrontCommand;
+  t[ItemTesselateInnerAndIntersected] = TesselateMarkedCommand;
+  t[ItemMakeSerie] = MakeSerieCommand;
+  t[ItemProcessOptimization] = ProcessOptimizationCommand;
+  t[ItemShowOctalTree] = ShowOctalTreeCommand;
   return t;
 }
 

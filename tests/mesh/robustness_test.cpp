@@ -104,15 +104,7 @@ TEST(MeshRobustness, CommandSequencesDropDummyTrianglesAndOrphans) {
 // kept apart from the others.
 TEST(MeshRobustness, MoreChunksThanNumbers) {
   const int n = 65536 + 3;
-  Mesh m;
-  m.vertexCount = 3 * n;
-  m.faceCount = n;
-  allocateMesh(m, kTagAlla);
-  for (int k = 0; k < n; ++k) {
-    for (int c = 0; c < 3; ++c)
-      m.vertices[size_t(3 * k + c)] = {float(k % 300) + (c == 1), float(k / 300) + (c == 2), 0};
-    m.faces[size_t(k)] = {3 * k, 3 * k + 1, 3 * k + 2};
-  }
+  Mesh m = SeparateTriangles(n);
   recomputeMesh(m, kTagFirs);
   EXPECT_EQ(m.chunkCount, 65536);
   EXPECT_EQ(m.chunkOfFace[size_t(n - 1)], 65535);

@@ -1,0 +1,124 @@
+#include "menu/commands_tess.h"
+
+#include "menu/menu_panel.h"
+#include "menu/status.h"
+#include "menu/subsystem_calls.h"
+#include "render/crop_front.h"
+#include "shapes/optimise.h"
+#include "shell/workbench.h"
+
+namespace {
+
+// Closing T-junctions belongs to the inside-face tools; until they are part of the program the
+// tessellations leave the junctions open.
+constexpr CrackRemoval kCrackRemoval = nullptr;
+
+// The per-frame view positions, when a frame has placed every vertex.
+const Vec3* ViewPositions(const Mesh& mesh) {
+  return mesh.vertexCount > 0 && mesh.viewVertices.size() >= size_t(mesh.vertexCount)
+             ? mesh.viewVertices.data()
+             : nullptr;
+}
+
+void AfterTessellation(Workbench& wb, int32_t split) {
+  if (split == 0) ShowResult(wb, "Nothing to tesselate..");
+  DrawStatistics(wb);
+}
+
+}  // namespace
+
+TessellationSettings MenuTessellationSettings(const Workbench& wb) {
+  TessellationSettings settings;
+  settings.view.scaledViewRotation = wb.viewState.scaledViewRotation;
+  settings.view.centreX = float(wb.layout.viewCentreX);
+  settings.view.centreY = float(wb.layout.viewCentreY);
+  for (int i = 0; i < 4; ++i) settings.view.area[i] = wb.layout.areaRect[i];
+  settings.wholeObject = wb.menu[ItemTesselateTarget] == 1;
+  settings.frontOnly = wb.menu[ItemSetPartToTesselate] == 1;
+  return settings;
+}
+
+void DoDisplacementCommand(Workbench& wb, const DispatchSnapshot&) {
+  DisplacementSettings settings;
+  settings.texture = wb.pictures.texture.data();
+  settings.transparentColour = wb.commandSettings.transparentColour;
+  settings.divisor = wb.commandSettings.displacementDivisor;
+  settings.frontOnly = wb.menu[ItemSetPartToTesselate] == 1;
+  settings.viewRotation = wb.viewState.viewRotation;
+  const MeshHooks hooks = CommandHooks(wb);
+  if (displaceVertices(wb.mesh, settings, hooks) == 0) {
+    ShowResult(wb, "Nothing to displace..");
+    return;
+  }
+  recomputeMeshInPlace(wb.mesh, hooks);
+}
+
+void TesselateSelectedPartCommand(Workbench& wb, const DispatchSnapshot&) {
+  ResetModes(wb, KeepBit(ItemMarkIntersectedEdges) | KeepBit(ItemMarkInsideVertices), false);
+  AfterTessellation(wb, tessellateSelectedPart(wb.mesh, MenuTessellationSettings(wb),
+                                               kCrackRemoval, CommandHooks(wb)));
+}
+
+void TesselateMarkedCommand(Workbench& wb, const DispatchSnapshot&) {
+  const Mesh& mesh = wb.mesh;
+  if (!mesh.hasInsideVertexBits || !mesh.hasCollidedEdgeBits) {
+    ShowResult(wb, "Mark inside vertices and intersected edges first..");
+    return;
+  }
+  const int32_t split =
+      tessellateMarkedFaces(wb.mesh, MenuTessellationSettings(wb), kCrackRemoval, CommandHooks(wb));
+  ResetModes(wb, KeepBit(ItemMarkIntersectedEdges) | KeepBit(ItemMarkInsideVertices), false);
+  AfterTessellation(wb, split);
+  DrawMenu(wb, MenuDrawMode::Normal, true);
+}
+
+void CropFacesCommand(Workbench& wb, const DispatchSnapshot&) {
+  const Vec3* positions = ViewPositions(wb.mesh);
+  if (!positions || cropFaces(wb.mesh, positions, wb.layout.areaRect) == 0) {
+    ShowResult(wb, "Nothing to crop..");
+    return;
+  }
+  recomputeMesh(wb.mesh, 0, CommandHooks(wb));
+}
+
+void CropFrontCommand(Workbench& wb, const DispatchSnapshot&) {
+  const Vec3* positions = ViewPositions(wb.mesh);
+  if (!positions || cropFront(wb.mesh, positions) == 0) {
+    ShowResult(wb, "Nothing to crop..");
+    return;
+  }
+  const MeshHooks hooks = CommandHooks(wb);
+  removeUnusedVertices(wb.mesh, hooks);
+  recomputeMesh(wb.mesh, 0, hooks);
+}
+
+void MakeSerieCommand(Workbench& wb, const DispatchSnapshot&) {
+  if (wb.mesh.faceCount <= 0) {
+    ShowResult(wb, "Nothing to copy..");
+    return;
+  }
+  // The spacing is in model units (the object fills -1..1): 0.3 per step of "2 factor -
+  // tolerance", so from step 7 on the copy stands clear of the original. Scaling it by the
+  // zoom as well would put the copy hundreds of object widths away, leaving two specks.
+  makeSeries(wb.mesh, 0.3f * float(wb.menu[ItemFactorTolerance]));
+  recomputeMesh(wb.mesh, 0, CommandHooks(wb));
+}
+
+void ProcessOptimizationCommand(Workbench& wb, const DispatchSnapshot&) {
+  const ModeTag mode = optimisationMode(wb.menu[ItemSelectOptimization]);
+  if (optimiseCommand(wb.mesh, mode, -1, CommandHooks(wb)) == 0)
+    ShowResult(wb, "Nothing to optimize..");
+}
+
+void ShowOctalTreeCommand(Workbench& wb, const DispatchSnapshot&) { buildOctreeCounts(wb.mesh); }
+
+void TesselateChunkOperation(Workbench& wb, int32_t chunk) {
+  AfterTessellation(wb, tessellateChunk(wb.mesh, chunk, MenuTessellationSettings(wb), CommandHooks(wb)));
+}
+
+void ChangeGeometryOfChunkOperation(Workbench& wb, int32_t chunk) {
+  // The chosen repair restricted to the chunk: the second byte of its mode says so.
+  const ModeTag mode = (optimisationMode(wb.menu[ItemSelectOptimization]) & 0xFF) | (ModeTag('c') << 8);
+  if (optimiseCommand(wb.mesh, mode, chunk, CommandHooks(wb)) == 0)
+    ShowResult(wb, "Nothing to optimize..");
+}
