@@ -70,6 +70,8 @@ const ApplyCommand kApplyCommands[] = {
     {"change-geometry-of-chunk", 0, 5, "chunk optimization"},
     {"merge-vertices-in-chunk", 0, 6, "chunk tolerance displacement z-care area angles"},
     {"remove-triangle", 0, 7, "chunk (the face number)"},
+    {"mark-inside-vertices-in-chunk", 0, 8, "chunk"},
+    {"delete-front-faces-in-chunk", 0, 9, "chunk"},
 };
 
 bool Available(const ApplyCommand& c) { return c.item == 0 || kMenuCommands[c.item] != nullptr; }

@@ -3,15 +3,15 @@
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
+#include "mesh/inside_ops.h"
 #include "render/crop_front.h"
 #include "shapes/optimise.h"
 #include "shell/workbench.h"
 
 namespace {
 
-// Closing T-junctions belongs to the inside-face tools; until they are part of the program the
-// tessellations leave the junctions open.
-constexpr CrackRemoval kCrackRemoval = nullptr;
+// The partial tessellations close the T-junctions they leave along their border.
+constexpr CrackRemoval kCrackRemoval = &removeCracks;
 
 // The per-frame view positions, when a frame has placed every vertex.
 const Vec3* ViewPositions(const Mesh& mesh) {

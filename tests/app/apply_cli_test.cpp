@@ -32,6 +32,8 @@ TEST_F(ApplyCli, RunsCommandsInOrderAndPrintsTheResult) {
       {"make-serie chunk=1 delete-chunk", "12", "8", "1"},
       {"chunk=0 tesselate-chunk", "48", "26", "1"},
       {"process-optimization", "12", "8", "1"},  // a closed cube has no hole to fill
+      // Every corner of a lone cube is seen from outside: nothing is inside, nothing deleted.
+      {"chunk=0 mark-inside-vertices-in-chunk delete-front-faces-in-chunk", "12", "8", "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);

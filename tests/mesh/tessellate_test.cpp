@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "mesh/inside_ops.h"
 #include "mesh/tessellate_ops.h"
 #include "mesh_fixtures.h"
 
@@ -83,6 +84,41 @@ TEST(Tessellation, AreaSplitsOnlyFacesWithAllCornersInside) {
   // The area's right edge is open: a corner exactly on it leaves the face out.
   EXPECT_EQ(tessellateFaces(m, 0, 0, AreaSettings(400, 0, 500, 1000)).splitCount, 0);
   EXPECT_EQ(tessellateFaces(m, 0, 0, AreaSettings(400, 0, 500.01f, 1000)).splitCount, 1);
+}
+
+TEST(Tessellation, PartialFrontSplitClosesTheCrackInItsNeighbour) {
+  // The two triangles turned toward the viewer; only the left one lies in the area.
+  Mesh m = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0.5f, 0}}, {{0, 2, 1}, {1, 2, 3}});
+  recomputeMesh(m, kTagFirs);
+  TessellationSettings s = AreaSettings(390, 0, 550, 1000);
+  s.frontOnly = true;
+  ASSERT_EQ(tessellateSelectedPart(m, s, &removeCracks), 1);
+  // Four faces of the split one, and its neighbour cut in two at the shared side's midpoint.
+  ASSERT_EQ(m.faceCount, 6);
+  // The recompute rescales the object; map its box back onto the fixture's 2 x 1 box.
+  Vec3 lo = m.vertices[0], hi = m.vertices[0];
+  for (int32_t v = 0; v < m.vertexCount; ++v) {
+    const Vec3 p = m.vertices[size_t(v)];
+    lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), 0};
+    hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), 0};
+  }
+  const auto original = [&](int32_t v) {
+    const Vec3 p = m.vertices[size_t(v)];
+    return Vec3{2 * (p.x - lo.x) / (hi.x - lo.x), (p.y - lo.y) / (hi.y - lo.y), 0};
+  };
+  const Vec3 b{1, 0, 0}, c{0, 1, 0}, middle = Midpoint(b, c);
+  int throughMiddle = 0;
+  for (int32_t f = 0; f < m.faceCount; ++f) {
+    const Face face = m.faces[size_t(f)];
+    const Vec3 corners[3] = {original(face.a), original(face.b), original(face.c)};
+    bool hasB = false, hasC = false, hasMiddle = false;
+    for (const Vec3& p : corners) {
+      hasB |= Near(p, b), hasC |= Near(p, c), hasMiddle |= Near(p, middle);
+    }
+    EXPECT_FALSE(hasB && hasC) << "face " << f << " still spans the split side";
+    throughMiddle += hasMiddle;
+  }
+  EXPECT_EQ(throughMiddle, 5);  // three of the split face's four, both halves of the neighbour
 }
 
 TEST(Tessellation, FrontOnlySplitsFacesTurnedTowardTheViewer) {
