@@ -34,10 +34,15 @@ HandleSpot HandleDrawingPosition(int number, const int16_t* w, int panelWidth) {
 
 void DrawSquareEditor(uint32_t* panel, int panelWidth, int panelRows, int squareTop,
                       const int16_t* handleWords, Vec3* profile) {
-  const auto put = [&](int x, int y, uint32_t colour) {
+  // The panel pixel at square position (x, y), or null outside the square or the panel.
+  const auto pixel = [&](int x, int y) -> uint32_t* {
     const int row = squareTop + y;
-    if (x >= 0 && x < panelWidth && y >= 0 && y < kSquareRows && row >= 0 && row < panelRows)
-      panel[size_t(row) * size_t(panelWidth) + size_t(x)] = colour;
+    if (!panel || x < 0 || x >= panelWidth || y < 0 || y >= kSquareRows || row < 0 || row >= panelRows)
+      return nullptr;
+    return panel + size_t(row) * size_t(panelWidth) + size_t(x);
+  };
+  const auto put = [&](int x, int y, uint32_t colour) {
+    if (uint32_t* p = pixel(x, y)) *p = colour;
   };
   if (panel && panelWidth > 0)
     for (int y = 0; y < kSquareRows; ++y)
@@ -58,8 +63,12 @@ void DrawSquareEditor(uint32_t* panel, int panelWidth, int panelRows, int square
   for (int k = 0; k < 4; ++k)
     control[k] = Vec3{float(handleWords[9 + 2 * k]), float(handleWords[10 + 2 * k]), 0.0f} - origin;
   EvaluateCurve(control, 1, kProfilePoints, CurveType::Bezier, {}, profile);
-  for (int k = 0; k < kProfilePoints && panel; ++k)
-    put(int(std::lround(profile[k].x + origin.x)), int(std::lround(profile[k].y + origin.y)), kProfilePixel);
+  // The curve passes under the handles: a handle keeps every pixel, so a press anywhere on it
+  // finds its number (at rest the curve runs along the top row of handles 1, 5, 7 and 8).
+  for (int k = 0; k < kProfilePoints && panel; ++k) {
+    uint32_t* p = pixel(int(std::lround(profile[k].x + origin.x)), int(std::lround(profile[k].y + origin.y)));
+    if (p && (*p >> 24 < 1 || *p >> 24 > uint32_t(kHandleCount))) *p = kProfilePixel;
+  }
   normaliseBounds(profile, kProfilePoints, 0);
 }
 

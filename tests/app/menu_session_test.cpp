@@ -6,13 +6,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "files/readers.h"
 #include "menu/menu_items.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
@@ -28,7 +32,7 @@ namespace {
 // What the user does next; positions are looked up in the live menu when the action is due.
 struct Action {
   enum Kind { Wait, Key, ClickItem, ClickValue, WheelOverPanel, ClickAt, RightDragBy, ScrollTo, Drop,
-              ClickPickable } kind;
+              ClickPickable, DragSquareHandle1 } kind;
   int a = 0, b = 0;
   std::string path = {};
   // ClickPickable: clicks the first view pixel the last frame left a pick value in, after
@@ -93,6 +97,15 @@ class Driver {
         if (size_t(action.a) + 1 >= ui.popup.size()) break;  // no such value open
         const PopupRecord& r = ui.popup[size_t(action.a)];
         Click(panelX + (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+        break;
+      }
+      case Action::DragSquareHandle1: {
+        // Press on handle 1 of the square editor at rest and move it by (a, b).
+        const int x = panelX + wb_.layout.handleDefaults[0], y = wb_.layout.squareTop + wb_.layout.handleDefaults[1];
+        pending_.push_back(Mouse(EventType::LeftDown, x, y));
+        pending_.push_back(Mouse(EventType::MouseMove, x + action.a / 2, y + action.b / 2));
+        pending_.push_back(Mouse(EventType::MouseMove, x + action.a, y + action.b));
+        pending_.push_back(Mouse(EventType::LeftUp, x + action.a, y + action.b));
         break;
       }
       case Action::WheelOverPanel: {
@@ -311,6 +324,75 @@ TEST(MenuSession, ClickOnAChunkMarkerRunsTheChunkOperationOnThatChunk) {
   const size_t n = size_t(wb->layout.viewWidth) * size_t(wb->layout.viewHeight);
   const std::vector<int32_t> pick(wb->view.pickBuffer.begin(), wb->view.pickBuffer.begin() + ptrdiff_t(n));
   EXPECT_EQ(*std::max_element(pick.begin(), pick.end()), 3);
+}
+
+// A user picks a chunk, chooses "chunk" as the part to edit, drags handle 1 of the square
+// editor, submits and saves: the saved file holds the chunk moved by twice the handle's travel
+// (in view pixels) and every other vertex where it was.
+TEST(MenuSession, APickedChunkMovedByTheSquareEditorIsSubmittedAndSaved) {
+  TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path);
+  auto wb = std::make_unique<Workbench>();
+  int32_t chunk = -1;
+  std::vector<Vec3> vertices;
+  std::vector<uint8_t> inChunk;
+  Action click{Action::ClickPickable};
+  click.picked = [&](int32_t picked) {
+    chunk = picked;
+    const Mesh& m = wb->mesh;
+    vertices.assign(m.vertices.begin(), m.vertices.begin() + m.vertexCount);
+    inChunk.assign(size_t(m.vertexCount), 0);
+    for (int32_t f = 0; f < m.faceCount; ++f)
+      if (m.chunkOfFace[size_t(f)] == uint32_t(picked))
+        for (int32_t v : {m.faces[size_t(f)].a, m.faces[size_t(f)].b, m.faces[size_t(f)].c}) inChunk[size_t(v)] = 1;
+  };
+  constexpr int kDx = 12, kDy = -7;
+  const std::vector<Action> actions = {
+      {Action::Wait, 1},
+      {Action::ClickItem, ItemSetCurrentObject}, {Action::ClickValue, 0},  // the cube's 5 chunks
+      {Action::ScrollTo, ItemShowChunks}, {Action::ClickItem, ItemShowChunks}, {Action::ClickValue, 1},
+      {Action::Wait, 2},
+      click,
+      {Action::Wait, 1},
+      {Action::ScrollTo, ItemChoosePartToEdit}, {Action::ClickItem, ItemChoosePartToEdit},
+      {Action::ClickValue, 2},  // "chunk"
+      {Action::Wait, 1},
+      {Action::DragSquareHandle1, kDx, kDy},
+      {Action::Wait, 1},
+      {Action::ScrollTo, ItemSubmitDeformation}, {Action::ClickItem, ItemSubmitDeformation},
+      {Action::Wait, 2},
+      {Action::Key, KeyF8}, {Action::ClickValue, 2},  // save as PLY
+      {Action::ScrollTo, ItemProcessSave}, {Action::ClickItem, ItemProcessSave},
+      {Action::Wait, 1},
+  };
+  const int exitCode = RunSession(*wb, actions, kCube);
+  std::filesystem::current_path(before);
+  ASSERT_EQ(exitCode, 0);
+  ASSERT_GE(chunk, 0);
+  EXPECT_EQ(wb->menu[ItemChoosePartToEdit], 2);
+  // The handles are back at rest after the submission.
+  EXPECT_TRUE(std::equal(std::begin(wb->layout.handlePositions), std::end(wb->layout.handlePositions),
+                         std::begin(wb->layout.handleDefaults)));
+
+  std::ifstream in(dir.path / "objectA.ply", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ObjectCounts counts;
+  ASSERT_TRUE(CountPLY({image.data(), image.size()}, counts));
+  ASSERT_EQ(size_t(counts.vertexCount), vertices.size());
+  std::vector<Vec3> saved(size_t(counts.vertexCount) + 1);
+  std::vector<Face> faces(size_t(counts.faceCount) + 1);
+  ASSERT_TRUE(LoadPLY({image.data(), image.size()}, counts, saved.data(), faces.data()));
+  const float travel = 2 * std::sqrt(float(kDx * kDx + kDy * kDy)) / wb->viewState.zoom;
+  int moved = 0;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vec3 d{saved[i].x - vertices[i].x, saved[i].y - vertices[i].y, saved[i].z - vertices[i].z};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    EXPECT_NEAR(length, inChunk[i] ? travel : 0.0f, 1e-3f) << "vertex " << i;
+    moved += inChunk[i];
+  }
+  EXPECT_GT(moved, 0);
 }
 
 // Clicks, keys and drags all over the window in a reproducible random order: whatever the

@@ -40,6 +40,11 @@ TEST(SquareEditor, HandlesAtRestSitWhereTheyBelongWithTheirNumbersAndTheProfileI
   EXPECT_EQ(s.At(200, 206), colours[0] | (1u << 24));
   EXPECT_EQ(s.At(376, 206), colours[8] | (9u << 24));
   EXPECT_EQ(s.At(100, 100), kSquareBackground);
+  // The flat profile runs along the top row of handles 1, 5, 7 and 8 and passes under them:
+  // a press on any pixel of a handle finds its number.
+  for (int h : {1, 5, 6, 7, 8, 9})
+    for (int dx = 0; dx < 7; ++dx)
+      EXPECT_EQ(s.At(spots[h - 1][0] + dx, 200) >> 24, uint32_t(h)) << "handle " << h << " column " << dx;
   int profilePixels = 0;
   for (int y = 0; y < kSquareRows; ++y)
     for (int x = 0; x < kPanelWidth; ++x)
@@ -66,7 +71,7 @@ TEST(SquareEditor, HandlesOnTopOfEachOtherAndFarOutsideStayInsideTheSquare) {
   EXPECT_EQ(h1.y, 8);
   EXPECT_EQ(s.At(kPanelWidth - 8, 8), 0xFF0F0Fu | (4u << 24)) << "handle 4 covers handle 1";
   EXPECT_EQ(s.At(101, 101), 0xFFFFFFu | (9u << 24)) << "the last of the stacked handles is on top";
-  EXPECT_EQ(s.At(100, 100), kProfilePixel) << "the curve, a single point, is drawn over them";
+  EXPECT_EQ(s.At(100, 100), 0xFFFFFFu | (9u << 24)) << "the curve, a single point, passes under them";
   for (const Vec3& p : s.profile) {
     EXPECT_EQ(p.x, 0.0f);
     EXPECT_EQ(p.y, 0.0f);
