@@ -25,11 +25,12 @@ constexpr HandleLook kHandles[kHandleCount] = {
 
 HandleSpot HandleDrawingPosition(int number, const int16_t* w, int panelWidth) {
   const HandleLook& h = kHandles[std::clamp(number, 1, kHandleCount) - 1];
-  int x = h.wordX >= 0 ? w[h.wordX] : (h.fixedX >= 0 ? h.fixedX : panelWidth + h.fixedX);
-  int y = w[h.wordY];
-  x = std::clamp(x, 8, std::max(8, panelWidth - 8));
-  y = std::clamp(y, 8, 395);
-  return {x, y};
+  const int x = h.wordX >= 0 ? w[h.wordX] : (h.fixedX >= 0 ? h.fixedX : panelWidth + h.fixedX);
+  return ClampIntoSquare(x, w[h.wordY], panelWidth);
+}
+
+HandleSpot ClampIntoSquare(int x, int y, int panelWidth) {
+  return {std::clamp(x, 8, std::max(8, panelWidth - 8)), std::clamp(y, 8, 395)};
 }
 
 void DrawSquareEditor(uint32_t* panel, int panelWidth, int panelRows, int squareTop,

@@ -36,6 +36,10 @@ struct HandleSpot {
 };
 HandleSpot HandleDrawingPosition(int number, const int16_t* w, int panelWidth);
 
+// A square position (x, y) clamped into the place handles are drawn: x in 8 .. panelWidth - 8,
+// y in 8 .. 395.
+HandleSpot ClampIntoSquare(int x, int y, int panelWidth);
+
 // Redraws the square editor into `panel` (pitch panelWidth, `panelRows` rows; the square is
 // rows squareTop .. squareTop + 399): background, the nine handles (colour in bytes 0-2, their
 // number in byte 3 so a press can find them) and the profile curve sampled from handles 6 to 9,

@@ -9,6 +9,7 @@
 #include "menu/subsystem_calls.h"
 #include "menu/virtual_keys.h"
 #include "mesh/mesh_ops.h"
+#include "shapes/square_editor.h"
 #include "shell/open_file.h"
 #include "shell/window_proc.h"
 #include "shell/workbench.h"
@@ -182,7 +183,10 @@ void HandleMouseMove(Workbench& wb, const WindowEvent& event) {
     // Word pairs (x, y) per handle; handles 2 and 3 move only vertically.
     static constexpr int8_t kWordOfHandle[10][2] = {{-1, -1}, {0, 1},  {-1, 2},  {-1, 4},  {5, 6},
                                                    {7, 8},   {9, 10}, {11, 12}, {13, 14}, {15, 16}};
-    const int16_t r[2] = {int16_t(x - layout.viewWidth), int16_t(y - layout.squareTop)};
+    // A handle stays inside the square however far the pointer goes: what it does is what
+    // the square shows.
+    const HandleSpot inside = ClampIntoSquare(x - layout.viewWidth, y - layout.squareTop, layout.panelWidth);
+    const int16_t r[2] = {int16_t(inside.x), int16_t(inside.y)};
     for (int axis = 0; axis < 2; ++axis)
       if (kWordOfHandle[in.handleDrag][axis] >= 0)
         wb.layout.handlePositions[kWordOfHandle[in.handleDrag][axis]] = r[axis];

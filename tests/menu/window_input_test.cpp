@@ -163,6 +163,14 @@ TEST(WindowInput, SquareEditorHandlesFollowThePointer) {
   HandleMouseMove(*wb, Event(EventType::MouseMove, layout.viewWidth + 130, layout.squareTop + 70));
   EXPECT_EQ(layout.handlePositions[5], 130);
   EXPECT_EQ(layout.handlePositions[6], 70);
+  // Far outside the square (over the view, below the window): the handle stops at the edge of
+  // the square where it is drawn.
+  HandleMouseMove(*wb, Event(EventType::MouseMove, -5000, layout.squareTop + 40000));
+  EXPECT_EQ(layout.handlePositions[5], 8);
+  EXPECT_EQ(layout.handlePositions[6], 395);
+  HandleMouseMove(*wb, Event(EventType::MouseMove, 70000, -70000));
+  EXPECT_EQ(layout.handlePositions[5], layout.panelWidth - 8);
+  EXPECT_EQ(layout.handlePositions[6], 8);
   HandleLeftUp(*wb, Event(EventType::LeftUp, layout.viewWidth + 130, layout.squareTop + 70));
   EXPECT_EQ(wb->interaction.handleDrag, 0);
 }

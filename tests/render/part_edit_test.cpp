@@ -164,6 +164,67 @@ TEST(PartEdit, ASubmitThatWouldGiveHugeCoordinatesLeavesTheObject) {
   EXPECT_EQ(f.wb.interaction.selectedElement, -1) << "the refused edit is dropped";
 }
 
+// Edits that select nothing or push the object out of all measure: every frame still draws,
+// and "submit deformation" either leaves the object exactly as it was or writes finite
+// coordinates of sane size.
+struct BadEdit {
+  const char* what;
+  void (*set)(Workbench&);
+  bool unchanged;  // false: the submission may apply, but only sane coordinates
+};
+
+TEST(PartEdit, BadEditsKeepTheObjectValidAndDrawable) {
+  const BadEdit cases[] = {
+      {"chunk part with no chunk picked",
+       [](Workbench& wb) {
+         wb.menu[ItemChoosePartToEdit] = 2;
+         wb.layout.handlePositions[0] += 40;
+       },
+       true},
+      {"sketched part before any sketch",
+       [](Workbench& wb) {
+         wb.menu[ItemChoosePartToEdit] = 5;
+         wb.layout.handlePositions[4] += 40;
+       },
+       true},
+      {"patch corner dragged to NaN",
+       [](Workbench& wb) {
+         wb.menu[ItemChooseDeformation] = 1;
+         wb.bezier.points[kLatticeFirstPoint] = {std::nanf(""), 0, 0};
+       },
+       true},
+      {"volume corner thrown far away",
+       [](Workbench& wb) {
+         wb.menu[ItemChooseDeformation] = 2;
+         wb.menu[ItemFactorTolerance] = 3;
+         wb.bezier.points[kLatticeFirstPoint + 5] = {1e30f, -1e30f, 1e30f};
+       },
+       true},
+      {"every handle at the far ends of its range",
+       [](Workbench& wb) {
+         wb.menu[ItemChoosePartToEdit] = 3;
+         for (int k = 0; k < kHandleWords; ++k) wb.layout.handlePositions[k] = k % 2 ? -32768 : 32767;
+       },
+       false},
+  };
+  for (const BadEdit& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditFrame f;
+    const std::vector<Vec3> before(f.wb.mesh.vertices.begin(), f.wb.mesh.vertices.begin() + 6);
+    c.set(f.wb);
+    f.Frame();
+    f.wb.commandSettings.submitDeformation = true;
+    f.Frame();
+    EXPECT_FALSE(f.wb.commandSettings.submitDeformation);
+    const std::vector<Vec3> after(f.wb.mesh.vertices.begin(), f.wb.mesh.vertices.begin() + 6);
+    if (c.unchanged) ExpectSame(after, before, 0);
+    for (const Vec3& v : after)
+      EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::fabs(v.x) < 1e6f &&
+                  std::fabs(v.y) < 1e6f && std::fabs(v.z) < 1e6f);
+    f.Frame();
+  }
+}
+
 TEST(PartEdit, ADraggedPatchCornerIsLiveAndStoredOnRelease) {
   EditFrame reference;
   const std::vector<Vec3> plain = reference.Frame();
