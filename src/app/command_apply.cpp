@@ -103,10 +103,10 @@ const ApplySetting kApplySettings[] = {
 const char kApplyUsage[] =
     "usage: quarnel apply IN -o OUT [NAME=VALUE | COMMAND]...\n"
     "Loads IN as the workbench would, runs the menu COMMANDs in order on it and writes OUT in\n"
-    "the format of its extension (.3ds .stl .ply .asc .bin); then prints the info lines of the\n"
-    "result. NAME=VALUE sets a menu value for the commands after it. The view is 1520x1008 at\n"
-    "zoom 504 and angles 0,0,0; the tessellation area covers the whole view. IN is never\n"
-    "changed. Exit 2 for an unknown command or value, 1 for an unusable IN or OUT.\n";
+    "the format of its extension (.3ds .stl .ply .asc .bin .obj .off); then prints the info\n"
+    "lines of the result. NAME=VALUE sets a menu value for the commands after it. The view is\n"
+    "1520x1008 at zoom 504 and angles 0,0,0; the tessellation area covers the whole view. IN is\n"
+    "never changed. Exit 2 for an unknown command or value, 1 for an unusable IN or OUT.\n";
 
 std::string Slug(const char* text) {
   std::string s;
@@ -282,8 +282,8 @@ int RunApply(int argc, char** argv) {
   }
   SaveFormat format;
   if (!SaveFormatOfName(output, format)) {
-    std::fprintf(stderr, "quarnel apply: %s: the name must end in .3ds, .stl, .ply, .asc or .bin\n",
-                 output.c_str());
+    std::fprintf(stderr, "quarnel apply: %s: the name must end in %s\n", output.c_str(),
+                 KnownSaveExtensions());
     return 2;
   }
   std::error_code error;

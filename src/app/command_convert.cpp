@@ -11,36 +11,18 @@
 #include "shell/file_io.h"
 #include "shell/workbench.h"
 
-
 namespace {
 
 const char kConvertUsage[] =
     "usage: quarnel convert IN OUT\n"
-    "Loads IN (3DS, binary PLY, 3D Studio ASCII, LWO or MD2) as the workbench would, centred\n"
-    "and scaled into the unit box, and writes OUT in the format of its extension: .3ds, .stl\n"
-    "(binary), .ply (binary), .asc or .bin (chunk dump). Exits with 1 and a one-line reason\n"
-    "when IN cannot be used or OUT cannot be written. A built-in object can stand in for IN:\n"
-    "@heart, @tetrahedron, @teapot, @teacup, @teaspoon, @box, @triangle, @pipe or @wall.\n";
+    "Loads IN (3DS, PLY, 3D Studio ASCII, LWO, MD2, OBJ, STL or OFF) as the workbench would,\n"
+    "centred and scaled into the unit box, and writes OUT in the format of its extension:\n"
+    ".3ds, .stl (binary), .ply (binary), .asc, .bin (chunk dump), .obj or .off. Exits with 1\n"
+    "and a one-line reason when IN cannot be used or OUT cannot be written. A built-in object\n"
+    "can stand in for IN: @heart, @tetrahedron, @teapot, @teacup, @teaspoon, @box, @triangle,\n"
+    "@pipe or @wall.\n";
 
 }  // namespace
-
-bool SaveFormatOfName(const std::string& name, SaveFormat& format) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return false;
-  std::string ext = name.substr(dot + 1);
-  for (char& c : ext) c = char(std::tolower(uint8_t(c)));
-  const struct {
-    const char* ext;
-    SaveFormat format;
-  } kFormats[] = {{"3ds", SaveFormat::ThreeDS}, {"stl", SaveFormat::STL}, {"ply", SaveFormat::PLY},
-                  {"asc", SaveFormat::ASC},     {"bin", SaveFormat::Chunks}};
-  for (const auto& f : kFormats)
-    if (ext == f.ext) {
-      format = f.format;
-      return true;
-    }
-  return false;
-}
 
 int RunConvert(int argc, char** argv) {
   if (argc >= 2 && IsHelpArgument(argv[1])) {
@@ -53,8 +35,8 @@ int RunConvert(int argc, char** argv) {
   }
   SaveFormat format;
   if (!SaveFormatOfName(argv[2], format)) {
-    std::fprintf(stderr, "quarnel convert: %s: the name must end in .3ds, .stl, .ply, .asc or .bin\n",
-                 argv[2]);
+    std::fprintf(stderr, "quarnel convert: %s: the name must end in %s\n", argv[2],
+                 KnownSaveExtensions());
     return 2;
   }
   // A name that cannot be written is reported before any work is done.

@@ -12,7 +12,7 @@ namespace {
 
 const char kInfoUsage[] =
     "usage: quarnel info FILE\n"
-    "Loads FILE (3DS, binary PLY, 3D Studio ASCII, LWO or MD2) as the workbench would and\n"
+    "Loads FILE (3DS, PLY, 3D Studio ASCII, LWO, MD2, OBJ, STL or OFF) as the workbench would and\n"
     "prints one 'name: value' line each for kind, vertices, faces, edges, border edges and\n"
     "chunks. Exits with 1 and a one-line reason when the file cannot be used.\n"
     "A built-in object can stand in for FILE (kind 'built-in'): @heart, @tetrahedron,\n"

@@ -14,10 +14,6 @@ int RunApply(int argc, char** argv);      // quarnel apply IN -o OUT [NAME=VALUE
 struct Workbench;
 struct Mesh;
 
-// The writer of an output name's extension (.3ds .stl .ply .asc .bin, any case); false for
-// another or no extension.
-bool SaveFormatOfName(const std::string& name, SaveFormat& format);
-
 // The 'name: value' lines of `info` for the workbench's object: kind (of the file it came from,
 // or "built-in"), vertices, faces, edges, border edges and chunks.
 void PrintObjectInfo(const Workbench& wb);

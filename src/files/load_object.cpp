@@ -96,13 +96,16 @@ bool JoinFromFile(Workbench& wb, ObjectKind kind, FileImage image, ObjectCounts 
 // Reads the image into the mesh. Returns the result. Where the file cannot give an object, a
 // replacing load builds the heart, and a join leaves the object (and its joined part) as they
 // were: a join that brings nothing takes nothing away.
-LoadResult LoadFromImage(Workbench& wb, FileImage image, char mode, JoinedPart joinedBefore) {
+// `checked` holds the counts when the count pass has run already.
+LoadResult LoadFromImage(Workbench& wb, FileImage image, char mode, JoinedPart joinedBefore,
+                         const ObjectCounts* checked) {
   LoadResult result;
   result.kind = RecogniseObjectKind(image);
   ObjectCounts counts;
+  if (checked) counts = *checked;
   if (result.kind == ObjectKind::None) {
-    result.failure = "not a 3DS, PLY, ASC, LWO or MD2 object file";
-  } else if (!CountObjectFile(result.kind, image, counts, &result.failure)) {
+    result.failure = "not a 3DS, PLY, ASC, LWO, MD2, OBJ, STL or OFF object file";
+  } else if (!checked && !CountObjectFile(result.kind, image, counts, &result.failure)) {
     if (result.failure.empty()) result.failure = "the file is broken or has a layout that cannot be read";
   } else if (counts.faceCount == 0 || counts.vertexCount == 0) {
     result.failure = kNoTriangles;
@@ -133,6 +136,22 @@ LoadResult LoadObject(Workbench& wb, char mode, const ObjectLoadHooks& hooks) {
   wb.files.objectFileImage.clear();
   const ImageBlock image = images.objectFileImage ? images.objectFileImage : images.previousObjectImage;
   const uint8_t current = wb.menu[ItemSetCurrentObject];
+  // A broken file of the everyday formats is refused before anything changes; the image of
+  // the current object stays the one to reload. (With nothing shown yet, such a file gives the
+  // heart like any other unusable file.)
+  ObjectCounts checked;
+  const bool fromFile = current != kCurrentTetrahedron && current != kCurrentHeart && image &&
+                        wb.mesh.faceCount > 0;
+  const ObjectKind kind = fromFile ? RecogniseObjectKind(*image) : ObjectKind::None;
+  if (IsEverydayKind(kind)) {
+    LoadResult refused;
+    if (!CountObjectFile(kind, *image, checked, &refused.failure)) {
+      refused.kind = kind;
+      refused.refused = true;
+      images.objectFileImage = images.previousObjectImage;
+      return refused;
+    }
+  }
   if (current != kCurrentTetrahedron) releaseMesh(wb.mesh, kTagNotp);
   ClearSearchMarks(wb);
   if (hooks.resetEditState) hooks.resetEditState();
@@ -148,7 +167,7 @@ LoadResult LoadObject(Workbench& wb, char mode, const ObjectLoadHooks& hooks) {
   else if (current == kCurrentHeart || !image)
     BuildHeartObject(wb);
   else
-    result = LoadFromImage(wb, *image, mode, joinedBefore);
+    result = LoadFromImage(wb, *image, mode, joinedBefore, IsEverydayKind(kind) ? &checked : nullptr);
 
   // The image used stays for reloads; the one before it goes unless it is the same.
   images.previousObjectImage = image;

@@ -23,6 +23,7 @@ struct LoadResult {
   ObjectKind kind = ObjectKind::None;  // the kind recognised in the image, if one was parsed
   bool fileUsed = false;               // the object (or joined part) came from the file
   std::string failure;                 // why the file was not used, in the user's words
+  bool refused = false;                // a broken file of an everyday format: nothing changed
 };
 
 // Makes the current object. A new image that the open-file dialog left in the workbench's file
@@ -31,7 +32,9 @@ struct LoadResult {
 // "tetrahedron" that object is built and no file is parsed. A file that cannot be recognised,
 // counted or loaded, or whose faces all repeat an index, gives the built-in heart when
 // replacing; a join that brings no triangle leaves the current object and its joined part as
-// they were. Ends with the recompute ("firs").
+// they were. Ends with the recompute ("firs"). A broken file of an everyday format (OBJ, STL,
+// OFF, ASCII PLY) is refused before anything changes: the object and the image it came from
+// stay, and the result says why (refused).
 LoadResult LoadObject(Workbench& workbench, char mode, const ObjectLoadHooks& hooks = {});
 
 // Keys N ("open new", mode 'n') and M ("open - join", mode 'm') after their dialog: a chosen

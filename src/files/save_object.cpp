@@ -1,4 +1,7 @@
 #include "files/writers.h"
+
+#include <cctype>
+
 #include "shell/file_io.h"
 
 std::vector<uint8_t> BuildObjectImage(const Mesh& mesh, SaveFormat format,
@@ -9,16 +12,56 @@ std::vector<uint8_t> BuildObjectImage(const Mesh& mesh, SaveFormat format,
     case SaveFormat::PLY: return BuildPLYImage(mesh);
     case SaveFormat::ASC: return BuildASCImage(mesh);
     case SaveFormat::Chunks: return BuildChunksImage(mesh);
+    case SaveFormat::OBJ: return BuildOBJImage(mesh);
+    case SaveFormat::OFF: return BuildOFFImage(mesh);
     default: return {};
   }
 }
 
-bool WriteObjectFile(const Mesh& mesh, SaveFormat format, const std::string& name,
-                     std::span<const Vec3> positions, std::string* failure) {
+namespace {
+
+const struct {
+  const char* extension;
+  SaveFormat format;
+} kFormatOfExtension[] = {
+    {"3ds", SaveFormat::ThreeDS}, {"stl", SaveFormat::STL}, {"ply", SaveFormat::PLY},
+    {"asc", SaveFormat::ASC},     {"bin", SaveFormat::Chunks}, {"obj", SaveFormat::OBJ},
+    {"off", SaveFormat::OFF},
+};
+
+}  // namespace
+
+bool SaveFormatOfName(const std::string& name, SaveFormat& format) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return false;
+  std::string extension = name.substr(dot + 1);
+  for (char& c : extension) c = char(std::tolower(uint8_t(c)));
+  for (const auto& f : kFormatOfExtension)
+    if (extension == f.extension) {
+      format = f.format;
+      return true;
+    }
+  return false;
+}
+
+const char* KnownSaveExtensions() { return ".3ds, .stl, .ply, .asc, .bin, .obj or .off"; }
+
+SaveOutcome SaveObjectFile(const Mesh& mesh, SaveFormat format, const std::string& name,
+                           std::span<const Vec3> positions) {
+  SaveOutcome outcome;
   if (format == SaveFormat::Wav || format == SaveFormat::Mod) {
-    if (failure) *failure = "not an object format";
-    return false;
+    outcome.failure = "not an object format";
+    return outcome;
   }
   const std::vector<uint8_t> image = BuildObjectImage(mesh, format, positions);
-  return WriteWholeFile(name, image.data(), image.size(), failure);
+  outcome.bytes = image.size();
+  outcome.written = WriteWholeFile(name, image.data(), image.size(), &outcome.failure);
+  return outcome;
+}
+
+bool WriteObjectFile(const Mesh& mesh, SaveFormat format, const std::string& name,
+                     std::span<const Vec3> positions, std::string* failure) {
+  SaveOutcome outcome = SaveObjectFile(mesh, format, name, positions);
+  if (failure) *failure = std::move(outcome.failure);
+  return outcome.written;
 }

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "menu/commands_inside.h"
 #include "menu/commands_tess.h"
 #include "menu/dispatch.h"
+#include "menu/menu_items.h"
 #include "menu/subsystem_calls.h"
+#include "menu/undo.h"
 #include "mesh/mesh_ops.h"
 #include "shell/workbench.h"
 
@@ -26,6 +29,11 @@ enum ChunkOp : int {
 }  // namespace
 
 void ChunkOperation(Workbench& wb, int32_t picked, int operation) {
+  const char* name = CurrentValueName(wb.menu, ItemChunkOrTriangle);
+  std::string label = name && operation == wb.menu[ItemChunkOrTriangle] ? name : "chunk operation";
+  for (char& c : label)
+    if (c == '\x01') c = ' ';
+  ObjectChange change(wb, label);
   Mesh& mesh = wb.mesh;
   switch (operation) {
     case OpInvert:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "menu/commands_editing.h"
@@ -11,6 +12,7 @@
 #include "menu/commands_tess.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
+#include "menu/status_notice.h"
 #include "menu/subsystem_calls.h"
 #include "files/writers.h"
 #include "render/part_edit.h"
@@ -157,14 +159,21 @@ void ProcessSave(Workbench& wb, const Snapshot&) {
   const int format = wb.menu[ItemSelectSaveFormat];
   if (!*SaveName(format, letter, name)) return;
   if (SaveFormat(format) == SaveFormat::Wav || SaveFormat(format) == SaveFormat::Mod) {
-    SaveSound(wb, SaveFormat(format) == SaveFormat::Mod, name);
+    const bool written = SaveSound(wb, SaveFormat(format) == SaveFormat::Mod, name);
+    std::error_code error;
+    const auto bytes = written ? std::filesystem::file_size(name, error) : 0;
+    ReportSave(wb, name, written, size_t(bytes), written ? "" : "the file could not be written");
     return;
   }
   const Mesh& mesh = wb.mesh;
   // 3DS files take the positions the object is seen at; before the first frame there are
   // none yet and the model positions serve.
   const bool viewed = mesh.viewVertices.size() >= size_t(std::max(mesh.vertexCount, 0));
-  WriteObjectFile(mesh, SaveFormat(format), name, viewed ? mesh.viewVertices.data() : nullptr);
+  const SaveOutcome saved = SaveObjectFile(
+      mesh, SaveFormat(format), name,
+      viewed ? std::span<const Vec3>(mesh.viewVertices.data(), size_t(std::max(mesh.vertexCount, 0)))
+             : std::span<const Vec3>());
+  ReportSave(wb, name, saved.written, saved.bytes, saved.failure);
 }
 
 // "open new" and "open - join" do what the keys N and M do.

@@ -2,6 +2,7 @@
 
 #include "menu/commands.h"
 #include "menu/menu_panel.h"
+#include "menu/undo.h"
 #include "shell/workbench.h"
 
 void Dispatch(Workbench& wb) {
@@ -14,6 +15,8 @@ void Dispatch(Workbench& wb) {
     before.vertexCount = wb.mesh.vertexCount;
     before.faceCount = wb.mesh.faceCount;
     before.states = wb.menu;
+    // Any command may change the object; it becomes one undo step under the item's name.
+    ObjectChange change(wb, ItemLabel(item), !ItemLeavesObjectAlone(item));
     command(wb, before);
   }
   selection = 0;

@@ -2,6 +2,7 @@
 
 #include "menu/menu_panel.h"
 #include "menu/status.h"
+#include "menu/status_notice.h"
 #include "menu/text.h"
 #include "mesh/mesh.h"
 #include "render/render_frame.h"
@@ -29,7 +30,8 @@ void ShowDisplayModeText(Workbench& wb) {
     WriteStatusLine(wb, ui.resultText.c_str());
     return;
   }
-  WriteStatusLine(wb, DisplayModeStatusText(wb.menu[ItemDisplayingModel]));
+  const char* notice = CurrentNotice(wb);
+  WriteStatusLine(wb, notice ? notice : DisplayModeStatusText(wb.menu[ItemDisplayingModel]));
 }
 
 void ShowResult(Workbench& wb, const std::string& text) {

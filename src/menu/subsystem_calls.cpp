@@ -6,6 +6,7 @@
 #include "menu/commands_shadows.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
+#include "menu/status_notice.h"
 #include "render/part_edit.h"
 #include "render/procedural_steps.h"
 #include "shell/workbench.h"
@@ -32,8 +33,10 @@ ObjectLoadHooks MenuLoadHooks(Workbench& wb) {
 
 void ReloadFileObject(Workbench& wb) { LoadObject(wb, 'f', MenuLoadHooks(wb)); }
 void ReplaceObject(Workbench& wb) { LoadObject(wb, 'r', MenuLoadHooks(wb)); }
-void LoadObjectFromImage(Workbench& wb, bool join) {
-  LoadObject(wb, join ? 'm' : 'n', MenuLoadHooks(wb));
+LoadResult LoadObjectFromImage(Workbench& wb, bool join) {
+  const LoadResult result = LoadObject(wb, join ? 'm' : 'n', MenuLoadHooks(wb));
+  if (result.refused) ShowNotice(wb, "File read error: " + result.failure);
+  return result;
 }
 
 namespace {

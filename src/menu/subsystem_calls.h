@@ -33,8 +33,9 @@ uint32_t CycleCounterBytes(Workbench& wb);
 MergeSettings MenuMergeSettings(const Workbench& wb);
 
 // Keys N and M after their dialog: the object file image becomes the object (N replaces it,
-// M joins it as a new part).
-void LoadObjectFromImage(Workbench& wb, bool join);
+// M joins it as a new part). A broken file of an everyday format changes nothing and says why
+// in the status strip.
+LoadResult LoadObjectFromImage(Workbench& wb, bool join);
 
 // Key X after its dialog: the texture file image (if any was ever read) into the texture.
 void LoadTextureFromImage(Workbench& wb);

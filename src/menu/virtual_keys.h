@@ -23,4 +23,5 @@ enum VirtualKey : uint8_t {
   KeyNumpadMinus = 0x6D,
   KeyF1 = 0x70,
   KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12,
+  KeySlash = 0xBF,
 };

@@ -74,6 +74,8 @@ int TranslateKey(SDL_Keycode sym) {
     case SDLK_PAGEDOWN: return KeyPageDown;
     case SDLK_HOME: return KeyHome;
     case SDLK_END: return KeyEnd;
+    case SDLK_SLASH:
+    case SDLK_KP_DIVIDE: return KeySlash;
     default: return 0;
   }
 }
@@ -102,6 +104,8 @@ bool TranslateEvent(SdlSession& session, const SDL_Event& in, WindowEvent& out) 
     case SDL_KEYDOWN:
       out.type = EventType::KeyDown;
       out.key = TranslateKey(in.key.keysym.sym);
+      out.mods = ((in.key.keysym.mod & KMOD_CTRL) ? kModCtrl : 0) |
+                 ((in.key.keysym.mod & KMOD_SHIFT) ? kModShift : 0);
       return out.key != 0;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

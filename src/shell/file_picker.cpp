@@ -97,15 +97,20 @@ void DrawLine(uint32_t* view, int width, int height, int x, int y, const std::st
 
 bool MatchesFilter(const std::string& name, const char* pattern) {
   if (std::strcmp(pattern, "*.*") == 0) return true;
-  const char* ext = std::strchr(pattern, '.');
-  if (!ext) return false;
-  const size_t n = std::strlen(ext);
-  if (name.size() <= n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) !=
-        std::tolower(static_cast<unsigned char>(ext[i])))
-      return false;
-  return true;
+  // Several patterns are separated by ';'; each is "*" and an extension.
+  for (const char* part = pattern; *part; ) {
+    const char* stop = std::strchr(part, ';');
+    const size_t length = stop ? size_t(stop - part) : std::strlen(part);
+    const char* ext = static_cast<const char*>(std::memchr(part, '.', length));
+    const size_t n = ext ? length - size_t(ext - part) : 0;
+    bool same = ext && name.size() > n;
+    for (size_t i = 0; same && i < n; ++i)
+      same = std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) ==
+             std::tolower(static_cast<unsigned char>(ext[i]));
+    if (same) return true;
+    part += length + (stop ? 1 : 0);
+  }
+  return false;
 }
 
 void PickerOpenDirectory(FilePicker& picker, const std::string& directory,

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "menu/status.h"
+#include "menu/undo.h"
 #include "render/frame_overlays.h"
 #include "render/procedural_steps.h"
 #include "render/render_frame.h"
@@ -28,6 +29,11 @@ void FrameStep(Workbench& wb) {
     ShowDisplayModeText(wb);
     Present(wb);
     return;
+  } else if (wb.interaction.submitEdit || wb.commandSettings.submitDeformation) {
+    // This frame writes a mouse edit or a deformation into the object: one undo step.
+    ObjectChange change(wb, wb.interaction.submitEdit ? "edit mesh" : "submit deformation");
+    RenderFrame(wb);
+    DrawStatistics(wb);
   } else {
     RenderFrame(wb);
     DrawStatistics(wb);

@@ -7,13 +7,14 @@ enum class FileDialog { Objects, Textures };
 
 struct FileFilter {
   const char* label;
-  const char* pattern;
+  const char* pattern;  // "*.ext", several separated by ';', or "*.*"
 };
 
 inline constexpr FileFilter kObjectFilters[] = {
     {"3d Studio objects (*.3ds)", "*.3ds"},     {"3d Studio objects (*.asc)", "*.asc"},
     {"Stanford binary objects (*.ply)", "*.ply"}, {"md2 objects (*.md2)", "*.md2"},
     {"lwo objects (*.lwo)", "*.lwo"},           {"All files (*.*)", "*.*"},
+    {"All meshes", "*.3ds;*.asc;*.ply;*.md2;*.lwo;*.obj;*.stl;*.off"},
 };
 inline constexpr FileFilter kTextureFilters[] = {
     {"bmp file (*.bmp)", "*.bmp"},

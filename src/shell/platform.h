@@ -22,9 +22,14 @@ enum class EventType : uint8_t {
   DropFile,    // path: a file dropped on the window
 };
 
+// Modifier keys held with a key-down event.
+constexpr int kModShift = 1;
+constexpr int kModCtrl = 2;
+
 struct WindowEvent {
   EventType type = EventType::None;
   int key = 0;
+  int mods = 0;  // kModShift | kModCtrl with key down
   int x = 0, y = 0;
   int wheel = 0;
   int width = 0, height = 0;

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "menu/command_search.h"
 #include "menu/dispatch.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
+#include "menu/undo.h"
 #include "menu/virtual_keys.h"
 #include "mesh/mesh_ops.h"
 #include "shapes/square_editor.h"
 #include "shell/open_file.h"
+#include "shell/screenshot.h"
 #include "shell/window_proc.h"
 #include "shell/workbench.h"
 #include "surface/textures.h"
@@ -54,12 +57,36 @@ int CornerHandleAt(const Workbench& wb, ViewPoint v) {
 }
 
 void OpenObject(Workbench& wb, bool join) {
+  ObjectChange change(wb, join ? "open - join" : "open new");
   ResetModes(wb, kKeepAll, false);
   OpenAndReadFile(wb, FileDialog::Objects);
   LoadObjectFromImage(wb, join);
   wb.interaction.currentParticle = -1;
   DrawStatistics(wb);
   DrawMenu(wb, MenuDrawMode::Normal, true);
+}
+
+// Keys that work beside the menu: undo and redo, the command search and the screenshot. True
+// when the key was one of them (or went to the open command search).
+bool HandleToolKey(Workbench& wb, const WindowEvent& event) {
+  const int key = event.key;
+  if (wb.search.open) {
+    CommandSearchKey(wb, key);
+    return true;
+  }
+  const bool ctrl = event.mods & kModCtrl, shift = event.mods & kModShift;
+  if (ctrl && key == 'Z' && !shift) {
+    UndoObjectChange(wb);
+  } else if (ctrl && (key == 'Y' || (key == 'Z' && shift))) {
+    RedoObjectChange(wb);
+  } else if ((ctrl && key == 'F') || (!ctrl && key == KeySlash)) {
+    OpenCommandSearch(wb);
+  } else if (!ctrl && key == KeyF10) {
+    TakeScreenshot(wb);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -82,9 +109,11 @@ void ScrollTexture(uint32_t* texture, int dx, int dy) {
 
 void HandleKeyDown(Workbench& wb, const WindowEvent& event) {
   const int key = event.key;
-  // An open popup takes its keys first (Escape then closes it instead of ending the program).
-  if (PopupKey(wb, key)) return;
-  if (key == KeyUp || key < 0 || key > 255) return;
+  if (key < 0 || key > 255) return;
+  // The command search and an open popup take their keys first (Escape then closes them
+  // instead of ending the program).
+  if (!wb.search.open && PopupKey(wb, key)) return;
+  if (HandleToolKey(wb, event) || key == KeyUp) return;
   if (wb.menuUi.selection == 0) {
     KeySelect(wb, uint8_t(key));
     Dispatch(wb);
@@ -106,6 +135,7 @@ void HandleLeftDown(Workbench& wb, const WindowEvent& event) {
   const MenuStates& menu = wb.menu;
   const int x = event.x, y = event.y;
   const ViewPoint v = ToView(event);
+  CloseCommandSearch(wb);  // a click anywhere gives the panel back to the menu
   if (menu[ItemChoosePartToEdit] >= 5 && in.sketchState != 2) {
     in.sketchState = 1;
     in.sketchStart[0] = int16_t(v.x), in.sketchStart[1] = int16_t(v.y);
@@ -273,13 +303,15 @@ void HandleRightUp(Workbench& wb, const WindowEvent&) {
 void HandleWheel(Workbench& wb, const WindowEvent& event) {
   const int delta = event.wheel / 2;
   if (event.x > wb.layout.viewWidth) {
+    CloseCommandSearch(wb);
     PanelWheel(wb, delta);
     Repaint(wb);
     return;
   }
-  if (wb.interaction.selectedElement == -1)
+  if (wb.interaction.selectedElement == -1) {
+    ObjectChange change(wb, "wheel edit");
     WheelEdit(wb, event.x, event.y - kViewTop, delta);
-  else
+  } else
     wb.interaction.editDragDepth = int16_t(wb.interaction.editDragDepth + delta);
   if (wb.mesh.faceCount > 0) {
     computeFaceNormals(wb.mesh, ProgressHooks(wb));

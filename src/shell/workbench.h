@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "files/object_images.h"
+#include "menu/command_search.h"
 #include "menu/dispatch.h"
 #include "menu/interaction_state.h"
 #include "menu/menu_panel.h"
 #include "menu/menu_states.h"
+#include "menu/status_notice.h"
+#include "menu/undo_history.h"
 #include "mesh/mesh.h"
 #include "render/per_pixel_frame.h"
 #include "render/view_state.h"
@@ -81,6 +84,10 @@ struct Workbench {
   MenuUi menuUi;  // menu records, popup, selection word, text metrics
   CommandSettings commandSettings;
   InteractionState interaction;
+  UndoHistory history;   // undo and redo of the object
+  StatusNotice notice;   // a message standing in for the display-mode text for a while
+  char screenshotLetter = 'A';  // the letter of the next F10 picture (screenA.png, ...)
+  CommandSearch search;  // Ctrl+F: the item list over the panel
 
   ShellState shell;
   FileImages files;

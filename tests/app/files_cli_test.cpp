@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli_fixture.h"
 
@@ -22,16 +23,33 @@ TEST_F(FilesCli, InfoPrintsKindAndCounts) {
 }
 
 TEST_F(FilesCli, UnusableFilesGiveOneLineAndStatusOne) {
-  for (const char* file : {"ply/cube.ply", "invalid/empty.ply", "lwo/simple_cube.lwo",
-                           "md2/malformed_zero_numvertices.md2", "bmp/white.bmp", "no/such/file.3ds"}) {
+  // Broken files of the everyday formats: the reason names the line.
+  const struct {
+    const char* name;
+    const char* text;
+  } broken[] = {{"bad.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n"},
+                {"bad.off", "OFF\n3 1 0\n0 0 0\n1 0 nan\n0 1 0\n3 0 1 2\n"},
+                {"bad.stl", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"},
+                {"bad.ply", "ply\nformat ascii 1.0\nelement vertex 999999999\nend_header\n"}};
+  std::vector<std::string> files;
+  for (const auto& b : broken) {
+    std::ofstream((dir / b.name).string(), std::ios::binary) << b.text;
+    files.push_back((dir / b.name).string());
+  }
+  for (const char* file : {"invalid/empty.ply", "lwo/simple_cube.lwo",
+                           "md2/malformed_zero_numvertices.md2", "bmp/white.bmp", "no/such/file.3ds"})
+    files.push_back(Model(file));
+  for (const std::string& file : files) {
     SCOPED_TRACE(file);
-    for (const std::string& command : {"info '" + Model(file) + "'",
-                                      "convert '" + Model(file) + "' '" + (dir / "out.ply").string() + "'"}) {
+    for (const std::string& command : {"info '" + file + "'",
+                                       "convert '" + file + "' '" + (dir / "out.ply").string() + "'"}) {
       const CommandRun run = Run(command);
       EXPECT_EQ(run.exitCode, 1);
       EXPECT_EQ(run.out, "");
       ASSERT_FALSE(run.err.empty());
       EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+      if (file.find("/bad.") != std::string::npos)
+        EXPECT_NE(run.err.find(": line "), std::string::npos) << run.err;
     }
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "out.ply"));
@@ -40,7 +58,8 @@ TEST_F(FilesCli, UnusableFilesGiveOneLineAndStatusOne) {
 TEST_F(FilesCli, ConvertedFilesHoldTheSameObject) {
   const auto source = Info(Model("3ds/fels.3ds"));
   const int faces = std::stoi(source.at("faces")), chunks = std::stoi(source.at("chunks"));
-  for (auto [ext, kind] : {std::pair{"ply", "PLY"}, {"asc", "ASC"}, {"3ds", "3DS"}}) {
+  for (auto [ext, kind] : {std::pair{"ply", "PLY"}, {"asc", "ASC"}, {"3ds", "3DS"}, {"obj", "OBJ"},
+                           {"OFF", "OFF"}}) {
     const std::string out = (dir / (std::string("fels.") + ext)).string();
     ASSERT_EQ(Run("convert '" + Model("3ds/fels.3ds") + "' '" + out + "'").exitCode, 0) << ext;
     auto converted = Info(out);
@@ -99,7 +118,7 @@ TEST_F(FilesCli, HelpAndUsage) {
     EXPECT_EQ(run.exitCode, 0) << command;
     EXPECT_NE(run.out.find("usage: quarnel"), std::string::npos) << command;
   }
-  for (const char* command : {"info", "convert only-one.ply", "convert a.ply b.obj"}) {
+  for (const char* command : {"info", "convert only-one.ply", "convert a.ply b.xyz"}) {
     const CommandRun run = Run(command);
     EXPECT_EQ(run.exitCode, 2) << command;
     EXPECT_FALSE(run.err.empty()) << command;

@@ -133,8 +133,9 @@ TEST_F(LoadObjectTest, RefusalsSayWhyInTheUsersWords) {
 }
 
 TEST_F(LoadObjectTest, UnusableFilesShowTheHeart) {
-  const Bytes asciiPly(Bytes(ReadTestFile("models/ply/cube.ply")));
-  const Bytes cases[] = {asciiPly, ReadTestFile("models/md2/malformed_zero_numvertices.md2"),
+  // (ASCII PLY files are read now; broken files of the everyday formats keep the object, see
+  // read_everyday_test.)
+  const Bytes cases[] = {ReadTestFile("models/md2/malformed_zero_numvertices.md2"),
                          Bytes{'h', 'e', 'l', 'l', 'o'}, File3DS({})};
   for (const Bytes& file : cases) {
     for (char mode : {'f', 'n'}) {

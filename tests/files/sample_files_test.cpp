@@ -35,8 +35,9 @@ const Sample kSamples[] = {
     {"md2/malformed_zero_numvertices.md2", ObjectKind::MD2, true, 0, 1, false},
     {"ply/cube_binary.ply", ObjectKind::PLY, true, 8, 12, true},
     {"ply/cube_binary_header_with_RN_newline.ply", ObjectKind::PLY, true, 8, 12, true},
-    {"ply/cube.ply", ObjectKind::PLY, false, 0, 0, false},
-    {"ply/Wuson.ply", ObjectKind::PLY, false, 0, 0, false},
+    // ASCII PLY files are read too, quadrilaterals fanned into triangles.
+    {"ply/cube.ply", ObjectKind::PLYASCII, true, 8, 12, true},
+    {"ply/Wuson.ply", ObjectKind::PLYASCII, true, 11184, 3732, true},
     {"ply/pond.0.ply", ObjectKind::PLY, false, 0, 0, false},
     {"invalid/crash-30d6d0f7c529b3b66b4131700b7a4580cd7082df.ply", ObjectKind::PLY, false, 0, 0, false},
     {"lwo/ConcavePolygon.lwo", ObjectKind::LWO, true, 64, 13, false},
@@ -75,6 +76,7 @@ TEST(SampleFiles, KindIsRecognisedByTheFirstBytes) {
       {"MM\x10", ObjectKind::ThreeDS}, {"ply", ObjectKind::PLY},   {"Ambient", ObjectKind::ASC},
       {"FORM", ObjectKind::LWO},       {"IDP2", ObjectKind::MD2},  {"xxP2", ObjectKind::MD2},
       {"ID", ObjectKind::MD2},         {"FOR", ObjectKind::None},  {"p", ObjectKind::None},
+      {"ply\nformat ascii 1.0\nend_header\n", ObjectKind::PLYASCII},
       {"BM", ObjectKind::None},        {"", ObjectKind::None},
   };
   for (const auto& c : cases) {

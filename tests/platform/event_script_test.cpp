@@ -61,3 +61,33 @@ TEST(EventScript, AMalformedItemRejectsTheWholeScript) {
   EXPECT_TRUE(ParseEventScript("", steps));
   EXPECT_TRUE(steps.empty());
 }
+
+TEST(EventScript, ModifierKeysGoInFrontOfTheKey) {
+  struct Case { const char* text; bool ok; int key; int mods; };
+  const Case cases[] = {
+      {"Ctrl+Z", true, 'Z', kModCtrl},
+      {"Ctrl+Shift+z", true, 'Z', kModCtrl | kModShift},
+      {"Shift+Ctrl+Y", true, 'Y', kModCtrl | kModShift},
+      {"Shift+Tab", true, KeyTab, kModShift},
+      {"/", true, KeySlash, 0},
+      {"Slash", true, KeySlash, 0},
+      {"F10", true, KeyF10, 0},
+      {"Ctrl+", false, 0, kModCtrl},
+      {"Ctrl+Ctrl+Z", false, 0, kModCtrl},
+      {"Alt+Z", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int key = 0, mods = 0;
+    EXPECT_EQ(ParseKeyChord(c.text, key, mods), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(key, c.key) << c.text;
+      EXPECT_EQ(mods, c.mods) << c.text;
+    }
+  }
+  std::vector<ScriptStep> steps;
+  ASSERT_TRUE(ParseEventScript("key:Ctrl+Shift+Z;key:z", steps));
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].event.mods, kModCtrl | kModShift);
+  EXPECT_EQ(steps[1].event.mods, 0);
+  EXPECT_FALSE(ParseEventScript("key:Ctrl+Nothing", steps));
+}

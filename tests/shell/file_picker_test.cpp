@@ -43,15 +43,21 @@ TEST(FilePicker, FilterPatternsIgnoreLetterCase) {
       {"cube.3ds", "*.3ds", true},   {"RotatingCube.3DS", "*.3ds", true},
       {"cube.3ds.bak", "*.3ds", false}, {"3ds", "*.3ds", false}, {".3ds", "*.3ds", false},
       {"x.raw", "*.raw", true},      {"README", "*.*", true},   {"a.ply", "*.md2", false},
+      {"Part.OBJ", "*.3ds;*.obj;*.off", true}, {"part.off", "*.3ds;*.obj;*.off", true},
+      {"part.stl", "*.3ds;*.obj;*.off", false}, {"obj", "*.3ds;*.obj", false},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchesFilter(c.name, c.pattern), c.match) << c.name;
 }
 
 TEST(FilePicker, TheFilterListsAreTheDialogsOwn) {
-  ASSERT_EQ(std::size(kObjectFilters), 6u);
+  // The classic list first, in its order; the list of every mesh format last.
+  ASSERT_EQ(std::size(kObjectFilters), 7u);
   EXPECT_STREQ(kObjectFilters[0].label, "3d Studio objects (*.3ds)");
   EXPECT_STREQ(kObjectFilters[2].label, "Stanford binary objects (*.ply)");
   EXPECT_STREQ(kObjectFilters[5].pattern, "*.*");
+  EXPECT_STREQ(kObjectFilters[6].label, "All meshes");
+  for (const char* name : {"a.3ds", "a.asc", "a.ply", "a.md2", "a.lwo", "a.obj", "a.stl", "a.off"})
+    EXPECT_TRUE(MatchesFilter(name, kObjectFilters[6].pattern)) << name;
   ASSERT_EQ(std::size(kTextureFilters), 3u);
   EXPECT_STREQ(kTextureFilters[1].label, "raw file 512X512 (*.raw)");
 }
@@ -63,10 +69,13 @@ TEST_F(PickerTest, ListsParentThenDirectoriesThenMatchingFilesSorted) {
   for (int i = 0; i < 4; ++i) Key(KeyTab);  // to "All files (*.*)"
   EXPECT_EQ(picker.filter, 5);
   EXPECT_EQ(Names(picker), (std::vector<std::string>{"..", "sub", "A.3DS", "b.ply", "c.3ds", "t.bmp"}));
+  Key(KeyTab);  // "All meshes": every object file, no pictures
+  EXPECT_EQ(picker.filter, 6);
+  EXPECT_EQ(Names(picker), (std::vector<std::string>{"..", "sub", "A.3DS", "b.ply", "c.3ds"}));
   Key(KeyTab);  // wraps to the first type
   EXPECT_EQ(picker.filter, 0);
   Key(KeyLeft);
-  EXPECT_EQ(picker.filter, 5);
+  EXPECT_EQ(picker.filter, 6);
 }
 
 TEST_F(PickerTest, KeysMoveTheMarkWithinTheList) {
