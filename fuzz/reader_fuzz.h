@@ -18,7 +18,11 @@ inline void FuzzReader(ObjectKind kind, const uint8_t* data, size_t size) {
   if (uint64_t(counts.vertexCount) > size || uint64_t(counts.faceCount) > size) std::abort();
   std::vector<Vec3> vertices(size_t(counts.vertexCount));
   std::vector<Face> faces(size_t(counts.faceCount));
-  if (!LoadObjectFile(kind, image, counts, vertices.data(), faces.data())) return;
+  if (!LoadObjectFile(kind, image, counts, vertices.data(), faces.data())) {
+    // The everyday readers check everything in their count pass: their load pass never fails.
+    if (IsEverydayKind(kind)) std::abort();
+    return;
+  }
   for (const Face& f : faces)
     if (f.a < 0 || f.b < 0 || f.c < 0 || f.a >= counts.vertexCount || f.b >= counts.vertexCount ||
         f.c >= counts.vertexCount)

@@ -35,6 +35,24 @@ const char* ObjectKindName(ObjectKind kind);
 // reason and leaves the current object as it is.
 inline bool IsEverydayKind(ObjectKind kind) { return kind >= ObjectKind::OBJ; }
 
+// Count and load passes of every kind. Count passes reject counts that cannot fit the image,
+// so a caller never allocates for more than the file can hold.
+bool Count3DS(FileImage image, ObjectCounts& counts, std::string* failure = nullptr);
+bool Load3DS(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
+             std::string* failure = nullptr);
+bool CountPLY(FileImage image, ObjectCounts& counts, std::string* failure = nullptr);
+bool LoadPLY(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
+             std::string* failure = nullptr);
+bool CountASC(FileImage image, ObjectCounts& counts, std::string* failure = nullptr);
+bool LoadASC(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
+             std::string* failure = nullptr);
+bool CountLWO(FileImage image, ObjectCounts& counts, std::string* failure = nullptr);
+bool LoadLWO(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
+             std::string* failure = nullptr);
+bool CountMD2(FileImage image, ObjectCounts& counts, std::string* failure = nullptr);
+bool LoadMD2(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
+             std::string* failure = nullptr);
+
 // The everyday formats. Their count passes read the whole file and check every record
 // (numbers finite, indices in range, counts matching what the file holds), so that a load pass
 // after a successful count cannot fail; a refusal names the line ("line 4: a face refers to a

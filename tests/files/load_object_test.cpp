@@ -76,11 +76,15 @@ TEST_F(LoadObjectTest, FailedJoinKeepsTheObject) {
 
 // A join that brings nothing takes nothing away: whatever the file's fault, the object and its
 // joined part stay as they were.
+constexpr char kAsciiPlyWithoutFaces[] =
+    "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
+    "property float z\nend_header\n0 0 0\n";
+
 TEST_F(LoadObjectTest, AJoinThatBringsNoTriangleKeepsTheObject) {
   const Bytes cases[] = {
       File3DS({}),                                                        // counts no triangle
       File3DS({MeshObject3DS(kCube, {{0, 0, 0}, {1, 1, 2}})}),            // every face repeats an index
-      ReadTestFile("models/ply/cube.ply"),                                // ASCII PLY: refused
+      Bytes(kAsciiPlyWithoutFaces, kAsciiPlyWithoutFaces + sizeof kAsciiPlyWithoutFaces - 1),
       Bytes{'h', 'e', 'l', 'l', 'o'},                                     // not an object file
   };
   for (const Bytes& file : cases) {
@@ -122,9 +126,10 @@ TEST_F(LoadObjectTest, RefusalsSayWhyInTheUsersWords) {
       {PlyFile(vertexElement, threeVertices), "the PLY header names no face element"},
       {PlyFile(vertexElement + "element face 1\nproperty list uchar int vertex_indices\n", plyQuad),
        "only triangles are read from PLY; this file has polygons of 4 corners"},
-      {ReadTestFile("models/ply/cube.ply"), "only binary PLY files are read; this one is ASCII text"},
+      {Bytes(kAsciiPlyWithoutFaces, kAsciiPlyWithoutFaces + sizeof kAsciiPlyWithoutFaces - 1),
+       "line 9: the file holds no faces"},
       {truncated3DS, "the 3DS main chunk's length is not the file's size (a truncated or damaged file)"},
-      {Bytes{'h', 'e', 'l', 'l', 'o'}, "not a 3DS, PLY, ASC, LWO or MD2 object file"},
+      {Bytes{'h', 'e', 'l', 'l', 'o'}, "not a 3DS, PLY, ASC, LWO, MD2, OBJ, STL or OFF object file"},
   };
   for (const auto& c : cases) {
     wb->objectImages.objectFileImage = Image(c.file);

@@ -1,0 +1,7 @@
+// Any input through the OFF reader's count and load passes.
+#include "reader_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzReader(ObjectKind::OFF, data, size);
+  return 0;
+}
