@@ -107,9 +107,10 @@ class UndoTest : public testing::Test {
     wb_.menuUi.selection = 0;
     wb_.interaction = InteractionState{};
     wb_.commandSettings.cycleCounter = [] { return 0x00123456u; };
+    wb_.commandSettings.submitDeformation = false;
     LoadObject(wb_, 'f', MenuLoadHooks(wb_));
-    wb_.history = UndoHistory{};
     FrameStep(wb_);
+    wb_.history = UndoHistory{};
   }
 
   void Run(int item) {
