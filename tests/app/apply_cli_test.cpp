@@ -103,7 +103,7 @@ TEST_F(ApplyCli, UnusableInputAndOutput) {
   } cases[] = {
       {"'" + Model("invalid/empty.ply") + "' -o '" + Out("x.ply") + "' merge-vertices", 1},
       {"'" + Out("missing.ply") + "' -o '" + Out("x.ply") + "'", 1},
-      {"'" + cube + "' -o '" + Out("x.obj") + "' merge-vertices", 2},
+      {"'" + cube + "' -o '" + Out("x.dxf") + "' merge-vertices", 2},
       {"'" + cube + "' -o '" + cube + "' make-serie", 2},  // would overwrite its input
       {"'" + cube + "' merge-vertices", 2},
       {"'" + cube + "' -o '" + Out("no/such/dir/x.ply") + "'", 1},
