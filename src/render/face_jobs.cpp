@@ -70,6 +70,9 @@ void ForEachBandFace(const Workbench& wb, const JobSetup& s, Draw&& draw) {
                   yc = pixel[2 * face.c + 1];
     const int32_t ymin = std::min(ya, std::min(yb, yc)), ymax = std::max(ya, std::max(yb, yc));
     if (ymax <= bandTop || ymin >= bandBottom || ymin == ymax) continue;
+    // One row high with a single corner on top: both edges of that row start at that corner,
+    // so the walker finds no pixel in it (common in fine meshes).
+    if (ymax - ymin == 1 && int(ya == ymin) + int(yb == ymin) + int(yc == ymin) == 1) continue;
     if (narrowBand) {
       // A quadrant: the edges stray from the corners' columns only by their slope rounding
       // (well under (width + height) / 1024 pixels), so a face clear of the quadrant's columns

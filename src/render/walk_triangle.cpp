@@ -44,15 +44,23 @@ void WalkTriangle(const WalkCorner& a, const WalkCorner& b, const WalkCorner& c,
   const int32_t ymin = ctx.band.ymin, ymax = ctx.band.ymax;
   if (btm->y <= ymin || t->y >= ymax) return;  // no row of this band
 
-  const float invLong = Reciprocal(btm->y - t->y), invUpper = Reciprocal(m->y - t->y);
-  const int32_t longSlope = EdgeSlope(btm->x - t->x, invLong);
-  float longGrad[N], shortGrad[N], longV[N], shortV[N];
-  Gradient<N>(t->values, btm->values, invLong, longGrad);
-  Gradient<N>(t->values, m->values, invUpper, shortGrad);
+  // An edge's slope and gradients are used only to step to its next row: an edge one row high
+  // (most edges of a fine mesh) needs neither, and they are left at zero.
+  float longGrad[N] = {}, shortGrad[N] = {}, longV[N], shortV[N];
+  int32_t longSlope = 0, shortSlope = 0;
+  if (btm->y - t->y > 1) {
+    const float invLong = Reciprocal(btm->y - t->y);
+    longSlope = EdgeSlope(btm->x - t->x, invLong);
+    Gradient<N>(t->values, btm->values, invLong, longGrad);
+  }
+  if (m->y - t->y > 1) {
+    const float invUpper = Reciprocal(m->y - t->y);
+    shortSlope = EdgeSlope(m->x - t->x, invUpper);
+    Gradient<N>(t->values, m->values, invUpper, shortGrad);
+  }
   for (int k = 0; k < N; ++k) longV[k] = shortV[k] = t->values[k];
   int32_t longX = t->x * 1024, shortX = t->x * 1024;
 
-  int32_t shortSlope = EdgeSlope(m->x - t->x, invUpper);
   int32_t y = t->y;
   // Rows from y up to (not including) yEnd; false once past the band.
   auto walkRows = [&](int32_t yEnd) {
@@ -71,9 +79,13 @@ void WalkTriangle(const WalkCorner& a, const WalkCorner& b, const WalkCorner& c,
   // The short edge restarts exactly at the middle corner, so its rounding error does not carry
   // into the lower half.
   shortX = m->x * 1024;
-  const float invLower = Reciprocal(btm->y - m->y);
-  shortSlope = EdgeSlope(btm->x - m->x, invLower);
-  Gradient<N>(m->values, btm->values, invLower, shortGrad);
+  shortSlope = 0;
+  for (int k = 0; k < N; ++k) shortGrad[k] = 0.0f;
+  if (btm->y - m->y > 1) {
+    const float invLower = Reciprocal(btm->y - m->y);
+    shortSlope = EdgeSlope(btm->x - m->x, invLower);
+    Gradient<N>(m->values, btm->values, invLower, shortGrad);
+  }
   for (int k = 0; k < N; ++k) shortV[k] = m->values[k];
   walkRows(btm->y);
 }
