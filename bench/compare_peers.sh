@@ -3,8 +3,9 @@
 # the ratios share the machine's conditions:
 #   info      `quarnel info` vs `assimp info` on generated 1M- and 10M-face binary PLY files
 #             (wall seconds and peak resident memory of each process, via /usr/bin/time)
-#   frame     "Gourad" frame at 1520 x 1008 (bench/render_frame) vs the OpenGL peer's Gouraud
-#             and per-pixel Phong shaders (bench/gl_peer, Mesa llvmpipe) at 100k, 1M, 10M faces
+#   frame     "Gourad" frame at 1520 x 1008 (bench/render_frame mode 2) vs the OpenGL peer's
+#             Gouraud shader, and "Real Phong" (mode 15, 100k and 1M) vs its per-pixel Phong
+#             shader (bench/gl_peer, Mesa llvmpipe) at 100k, 1M, 10M faces
 # The PLY files are generated into a temporary directory and removed at the end.
 #
 #   bench/compare_peers.sh [--repeat N] [--sizes "100k 1M 10M"] [--only info|frame]
@@ -92,30 +93,42 @@ if [ -z "$only" ] || [ "$only" = info ]; then
   done
 fi
 
+# Median of the numbers given as arguments ("-" when there are none).
+median() { python3 -c 'import statistics, sys; v = [float(a) for a in sys.argv[1:]]; print("%.2f" % statistics.median(v) if v else "-")' "$@"; }
+
+# Median wall milliseconds of RenderFrame in display mode $1 on torus index $2 ("-" when the
+# benchmark has no such case).
+quarnel_frame() {
+  "$build/render_frame" --benchmark_filter="RenderMode/$1/$2/" \
+    --benchmark_repetitions="$repeat" --benchmark_format=json >"$tmp/frame.json" 2>/dev/null
+  python3 -c '
+import json, statistics, sys
+runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type") == "iteration"]
+print("%.2f" % statistics.median(b["real_time"] for b in runs) if runs else "-")' "$tmp/frame.json"
+}
+
 if [ -z "$only" ] || [ "$only" = frame ]; then
   echo
-  echo "| Gouraud frame 1520 x 1008 | quarnel ms | llvmpipe gouraud ms | llvmpipe phong ms | ratio |"
-  echo "|---|---|---|---|---|"
+  echo "| frame 1520 x 1008 | quarnel Gouraud ms | llvmpipe gouraud ms | ratio | quarnel Phong (mode 15) ms | llvmpipe phong ms | ratio |"
+  echo "|---|---|---|---|---|---|---|"
   for size in $sizes; do
     case "$size" in 100k) index=0 ;; 1M) index=1 ;; 10M) index=2 ;; *) continue ;; esac
-    "$build/render_frame" --benchmark_filter="RenderMode/2/$index/" \
-      --benchmark_repetitions="$repeat" --benchmark_format=json >"$tmp/frame.json" 2>/dev/null
-    q="$(python3 -c '
-import json, sys
-runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type") == "iteration"]
-print("%.2f" % min(b["real_time"] for b in runs) if runs else "-")' "$tmp/frame.json")"
-    g="-"; p="-"
+    q="$(quarnel_frame 2 "$index")"
+    qp="-"
+    [ "$index" != 2 ] && qp="$(quarnel_frame 15 "$index")"
+    gs=(); ps=()
     if [ -x "$build/gl_peer" ]; then
       for _ in $(seq "$repeat"); do
         out="$("$build/gl_peer" --torus "$size" 2>/dev/null || true)"
         gn="$(sed -n 's/^gouraud: \([0-9.]*\) ms.*/\1/p' <<<"$out")"
         pn="$(sed -n 's/^phong: \([0-9.]*\) ms.*/\1/p' <<<"$out")"
-        [ -n "$gn" ] && { [ "$g" = - ] || awk -v a="$gn" -v b="$g" 'BEGIN{exit !(a<b)}'; } && g="$gn"
-        [ -n "$pn" ] && { [ "$p" = - ] || awk -v a="$pn" -v b="$p" 'BEGIN{exit !(a<b)}'; } && p="$pn"
+        [ -n "$gn" ] && gs+=("$gn")
+        [ -n "$pn" ] && ps+=("$pn")
       done
     fi
-    echo "| $size faces | $q | $g | $p | $(ratio "$q" "$g") |"
+    g="$(median "${gs[@]}")"; p="$(median "${ps[@]}")"
+    echo "| $size faces | $q | $g | $(ratio "$q" "$g") | $qp | $p | $(ratio "$qp" "$p") |"
   done
 fi
 echo
-echo "(best of $repeat runs each; wall-clock time)"
+echo "(info: best of $repeat runs; frames: median of $repeat runs each; wall-clock time)"
