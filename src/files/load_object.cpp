@@ -70,8 +70,8 @@ bool JoinFromFile(Workbench& wb, ObjectKind kind, FileImage image, ObjectCounts 
   }
   // The same spare room as every other allocation of these arrays, so later operations find
   // what they expect.
-  std::vector<Vec3> vertices(size_t(oldVertices) + size_t(counts.vertexCount) + kVertexSpare);
-  std::vector<Face> faces(size_t(oldFaces) + size_t(counts.faceCount) + kFaceSpare);
+  MeshArray<Vec3> vertices = ZeroedArray<Vec3>(size_t(oldVertices) + size_t(counts.vertexCount) + kVertexSpare);
+  MeshArray<Face> faces = ZeroedArray<Face>(size_t(oldFaces) + size_t(counts.faceCount) + kFaceSpare);
   std::copy_n(mesh.vertices.begin(), oldVertices, vertices.begin());
   std::copy_n(mesh.faces.begin(), oldFaces, faces.begin());
   if (!LoadObjectFile(kind, image, counts, vertices.data() + oldVertices, faces.data() + oldFaces, &failure))

@@ -143,8 +143,8 @@ void SketchNewObject(Workbench& wb, const Snapshot&) {
     Mesh& mesh = wb.mesh;
     mesh.vertexCount = 0;
     mesh.faceCount = 0;
-    std::vector<Vec3>().swap(mesh.vertices);
-    std::vector<Face>().swap(mesh.faces);
+    MeshArray<Vec3>().swap(mesh.vertices);
+    MeshArray<Face>().swap(mesh.faces);
     in.selectionMask.assign(size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight) / 8 + 16, 0);
     in.hasSelectionMask = true;
   }

@@ -60,7 +60,7 @@ void mirrorChunk(Mesh& mesh, int32_t chunk, const Mat3& viewRotation, float zoom
   const int32_t d = int32_t(distinct.size());
 
   // Work in view space around the view centre, where mirroring is negating x.
-  std::vector<Vec3> vertices(size_t(vertexCount) + size_t(d) + 1 + kVertexSpare, Vec3{});
+  MeshArray<Vec3> vertices = ZeroedArray<Vec3>(size_t(vertexCount) + size_t(d) + 1 + kVertexSpare);
   for (int32_t v = 0; v < vertexCount; ++v) {
     const Vec3 p = mesh.viewVertices[size_t(v)];
     vertices[size_t(v)] = {p.x - centreX, p.y - centreY, p.z};
@@ -72,7 +72,7 @@ void mirrorChunk(Mesh& mesh, int32_t chunk, const Mat3& viewRotation, float zoom
   auto copyOf = [&](int32_t v) {
     return vertexCount + int32_t(std::lower_bound(distinct.begin(), distinct.end(), v) - distinct.begin());
   };
-  std::vector<Face> faces(size_t(faceCount) + size_t(n) + kFaceSpare, Face{});
+  MeshArray<Face> faces = ZeroedArray<Face>(size_t(faceCount) + size_t(n) + kFaceSpare);
   std::copy(mesh.faces.begin(), mesh.faces.begin() + faceCount, faces.begin());
   int32_t added = 0;
   for (int32_t f = first; f < first + n; ++f) {

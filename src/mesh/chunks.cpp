@@ -113,9 +113,9 @@ void sortFacesByChunk(Mesh& mesh) {
   // The record sort fixes the order of faces inside a chunk, which the saved files show.
   sortRecords(records.data(), scratch.data(), n);
 
-  std::vector<Face> faces(size_t(n) + 150, Face{});
+  MeshArray<Face> faces = ZeroedArray<Face>(size_t(n) + 150);
   const bool haveNormals = mesh.faceNormals.size() >= size_t(n);
-  std::vector<Vec3> normals(haveNormals ? mesh.faceNormals.size() : 0);
+  MeshArray<Vec3> normals = ZeroedArray<Vec3>(haveNormals ? mesh.faceNormals.size() : 0);
   for (int32_t i = 0; i < n; ++i) {
     const int32_t f = records[size_t(i)].value;
     faces[size_t(i)] = mesh.faces[size_t(f)];

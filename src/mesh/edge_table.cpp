@@ -137,11 +137,11 @@ void buildEdgeTable(Mesh& mesh, const MeshHooks& hooks) {
   }
 
   const size_t slots = 3 * size_t(faceCount) + 100;
-  std::vector<Edge> edges(slots, Edge{});
+  MeshArray<Edge> edges = ZeroedArray<Edge>(slots);
   std::vector<uint8_t> border(slots * 12 / 32 + 1, 0xFF);
   EdgeWriter writer{edges.data(), border.data()};
-  Work work;
   const Face* faces = mesh.faces.data();
+  Work work;
   for (const auto& [begin, end] : runs) {
     int32_t lo = INT32_MAX, hi = 0;
     bool allUsable = true;
@@ -161,11 +161,12 @@ void buildEdgeTable(Mesh& mesh, const MeshHooks& hooks) {
     else
       SparseChunk(faces, begin, end, mesh.vertexCount, work, writer);
   }
+  work = Work{};  // the buffers are as big as the candidates: gone before the table is copied
   const int32_t total = writer.total;
   // Keep the table near its real size when many candidate slots stayed unused.
   if (3 * int64_t(faceCount) - total > 40000) {
-    std::vector<Edge> shrunk(edges.begin(), edges.begin() + total);
-    shrunk.resize(size_t(total) + 100, Edge{});
+    MeshArray<Edge> shrunk = ZeroedArray<Edge>(size_t(total) + 100);
+    std::copy_n(edges.begin(), total, shrunk.begin());
     edges.swap(shrunk);
   }
   mesh.edges.swap(edges);

@@ -57,7 +57,7 @@ struct Grid {
 // last.
 float NormalKey(float x) { return x == x ? x : std::numeric_limits<float>::infinity(); }
 
-Grid BuildGrid(const std::vector<Vec3>& p, const std::vector<Vec3>& n,
+Grid BuildGrid(const MeshArray<Vec3>& p, const MeshArray<Vec3>& n,
                const std::vector<uint8_t>& excluded, int32_t count, const float area[4], float t) {
   Grid g;
   g.x0 = area[0];
@@ -112,8 +112,8 @@ void mergeVertices(Mesh& mesh, const MergeSettings& s, const MeshHooks& hooks) {
     area[0] = area[1] = -0.9f;
     area[2] = area[3] = 0.9f;
   }
-  const std::vector<Vec3>& p = mesh.viewVertices;
-  const std::vector<Vec3>& n = mesh.viewVertexNormals;
+  const MeshArray<Vec3>& p = mesh.viewVertices;
+  const MeshArray<Vec3>& n = mesh.viewVertexNormals;
   const float t = s.positionTolerance;
   const Vec3 tol = s.normalTolerance;
 

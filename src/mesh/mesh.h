@@ -1,14 +1,16 @@
 // The one current object: a triangle mesh in flat arrays plus everything derived from it.
 //
-// Arrays are std::vector sized to their capacity (count + spare room); the counts say how much
-// of each is in use. The spare room also gives the 4 bytes of slack that 16-byte loads of
-// 12-byte elements need.
+// Arrays are vectors sized to their capacity (count + spare room); the counts say how much of
+// each is in use. The spare room also gives the 4 bytes of slack that 16-byte loads of 12-byte
+// elements need. The big ones are MeshArrays, whose fresh memory is untouched zero pages.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
+
+#include "mesh/page_array.h"
 
 struct Vec3 {
   float x, y, z;
@@ -51,18 +53,18 @@ constexpr ModeTag MakeTag(std::string_view word) {
 struct Mesh {
   int32_t vertexCount = 0;
   int32_t faceCount = 0;
-  std::vector<Vec3> vertices;
-  std::vector<Face> faces;
+  MeshArray<Vec3> vertices;
+  MeshArray<Face> faces;
 
-  std::vector<Vec3> faceNormals;        // unit normal per face
-  std::vector<Vec3> vertexNormals;      // unit normal per vertex
-  std::vector<Vec3> viewVertices;       // per frame: view pixels (x, y) and depth
-  std::vector<Vec3> viewVertexNormals;  // per frame: vertex normals after the view rotation
-  std::vector<Vec3> viewFaceNormals;    // per frame: face normals after the view rotation
-  std::vector<TexCoord> vertexUV;       // texture coordinates (u = column, v = row)
-  std::vector<TexCoord16> vertexUV16;   // the same, rounded
+  MeshArray<Vec3> faceNormals;        // unit normal per face
+  MeshArray<Vec3> vertexNormals;      // unit normal per vertex
+  MeshArray<Vec3> viewVertices;       // per frame: view pixels (x, y) and depth
+  MeshArray<Vec3> viewVertexNormals;  // per frame: vertex normals after the view rotation
+  MeshArray<Vec3> viewFaceNormals;    // per frame: face normals after the view rotation
+  MeshArray<TexCoord> vertexUV;       // texture coordinates (u = column, v = row)
+  MeshArray<TexCoord16> vertexUV16;   // the same, rounded
 
-  std::vector<Edge> edges;  // unique edges, grouped by chunk
+  MeshArray<Edge> edges;  // unique edges, grouped by chunk
   int32_t edgeCount = 0;
   std::vector<uint8_t> borderEdgeBits;  // bit i: edge i belongs to one face of its chunk only
 

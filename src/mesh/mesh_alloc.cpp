@@ -5,22 +5,22 @@
 namespace {
 
 // Gives the memory back for real: clear() alone would keep the capacity.
-template <class T>
-void Release(std::vector<T>& v) {
-  std::vector<T>().swap(v);
+template <class V>
+void Release(V& v) {
+  V().swap(v);
 }
 
-// Gives an array n zero-filled elements. An array that already has exactly that size is
-// cleared in place rather than given back and taken again, which spares the page faults of
-// fresh memory; the result is the same.
+// Gives an array n zero elements. An array that already has exactly that size is cleared in
+// place rather than given back and taken again (its pages are resident already); a new one is
+// fresh zero pages, touched only where it is later written.
 template <class T>
-void AllocateZeroed(std::vector<T>& v, size_t n) {
+void AllocateZeroed(MeshArray<T>& v, size_t n) {
   if (v.size() == n) {
     std::fill(v.begin(), v.end(), T{});
     return;
   }
   Release(v);
-  v.assign(n, T{});
+  v = ZeroedArray<T>(n);
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ void allocateMesh(Mesh& mesh, ModeTag tag) {
   const size_t vertices = size_t(std::max(mesh.vertexCount, 0));
   if (tag == kTagAlla) {
     // The caller may still hold the old arrays elsewhere; these are simply new ones.
-    mesh.vertices = std::vector<Vec3>(vertices + kVertexSpare, Vec3{});
-    mesh.faces = std::vector<Face>(faces + kFaceSpare, Face{});
+    mesh.vertices = ZeroedArray<Vec3>(vertices + kVertexSpare);
+    mesh.faces = ZeroedArray<Face>(faces + kFaceSpare);
   }
   AllocateZeroed(mesh.faceNormals, faces + kDerivedSpare);
   AllocateZeroed(mesh.viewFaceNormals, faces + kDerivedSpare);

@@ -110,8 +110,8 @@ void fixNormalVectors(Mesh& mesh, uint32_t randomWord);
 // Works on any face and vertex arrays (the mesh's or a builder's): replaces `vertices` with a
 // new compact array and returns the new vertex count. Faces with an index out of range are
 // left untouched (they stay deleted). Shows "Remove unused vertices..".
-int32_t removeUnusedVertices(std::vector<Face>& faces, int32_t faceCount,
-                             std::vector<Vec3>& vertices, int32_t vertexCount,
+int32_t removeUnusedVertices(MeshArray<Face>& faces, int32_t faceCount,
+                             MeshArray<Vec3>& vertices, int32_t vertexCount,
                              const MeshHooks& hooks = {});
 // The same on the mesh; stores the new vertexCount.
 int32_t removeUnusedVertices(Mesh& mesh, const MeshHooks& hooks = {});

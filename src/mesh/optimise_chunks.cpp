@@ -14,7 +14,7 @@ void optimiseChunks(Mesh& mesh, const MeshHooks& hooks) {
   recountChunkRuns(mesh);
 
   const bool haveNormals = mesh.vertexNormals.size() >= size_t(vertexCount);
-  std::vector<Vec3> vertices, normals;
+  MeshArray<Vec3> vertices, normals;
   vertices.reserve(size_t(vertexCount) + 30);
   if (haveNormals) normals.reserve(size_t(vertexCount) + 30);
   // stamp[v] = chunk + 1 while v has its new number `renumbered[v]` in that chunk.

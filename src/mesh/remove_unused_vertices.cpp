@@ -5,8 +5,8 @@
 // Grouping the corners by vertex index and numbering the groups in ascending order is the same
 // as keeping the used vertices in their order, so a used-mark and a running count give exactly
 // the renumbering a sort of (vertex, slot) records would.
-int32_t removeUnusedVertices(std::vector<Face>& faces, int32_t faceCount,
-                             std::vector<Vec3>& vertices, int32_t vertexCount,
+int32_t removeUnusedVertices(MeshArray<Face>& faces, int32_t faceCount,
+                             MeshArray<Vec3>& vertices, int32_t vertexCount,
                              const MeshHooks& hooks) {
   ShowMeshProgress(hooks, "Remove unused vertices..");
   faceCount = std::clamp<int32_t>(faceCount, 0, int32_t(faces.size()));
@@ -29,7 +29,7 @@ int32_t removeUnusedVertices(std::vector<Face>& faces, int32_t faceCount,
   // Every vertex used (the usual case inside a recompute): the numbering is the identity and
   // the array already has the room, so there is nothing to rewrite.
   if (used == vertexCount && vertices.size() >= capacity) return used;
-  std::vector<Vec3> kept(capacity, Vec3{});
+  MeshArray<Vec3> kept = ZeroedArray<Vec3>(capacity);
   for (int32_t v = 0; v < vertexCount; ++v)
     if (newIndex[size_t(v)] >= 0) kept[size_t(newIndex[size_t(v)])] = vertices[size_t(v)];
   if (used != vertexCount) {

@@ -124,8 +124,8 @@ TEST(RemoveUnusedVertices, RenumbersUsedVerticesInOrder) {
 }
 
 TEST(RemoveUnusedVertices, LeavesOutOfRangeFacesAlone) {
-  std::vector<Face> faces = {{0, 5, 1}, {-1, -1, -1}, {4, 3, 1}};
-  std::vector<Vec3> vertices(6, Vec3{1, 2, 3});
+  MeshArray<Face> faces = {{0, 5, 1}, {-1, -1, -1}, {4, 3, 1}};
+  MeshArray<Vec3> vertices(6, Vec3{1, 2, 3});
   EXPECT_EQ(removeUnusedVertices(faces, 3, vertices, 5, {}), 3);
   EXPECT_TRUE(SameFace(faces[0], 0, 5, 1));
   EXPECT_TRUE(SameFace(faces[2], 2, 1, 0));

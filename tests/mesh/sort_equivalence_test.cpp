@@ -34,7 +34,7 @@ Mesh SparseUse(uint32_t seed, int vertices, int faces) {
 int32_t& Corner(Face& f, int c) { return c == 0 ? f.a : c == 1 ? f.b : f.c; }
 
 // (vertex, slot) records sorted by vertex; the k-th run gives its vertex the number k.
-void ReferenceRenumber(std::vector<Face>& faces, int faceCount, const std::vector<Vec3>& in,
+void ReferenceRenumber(std::vector<Face>& faces, int faceCount, const MeshArray<Vec3>& in,
                        std::vector<Vec3>& out, int lo = 0, int hi = -1) {
   if (hi < 0) hi = faceCount;
   std::vector<SortRecord> records, scratch(3 * size_t(hi - lo));

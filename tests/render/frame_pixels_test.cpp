@@ -50,7 +50,7 @@ void BuildTorus(Mesh& m) {
     m.vertexUV[k] = {u, v};
     m.vertexUV16[k] = {int16_t(std::lround(u)), int16_t(std::lround(v))};
   }
-  m.edges = edges;
+  m.edges.assign(edges.begin(), edges.end());
   m.edges.resize(edges.size() + 4);
   m.edgeCount = int32_t(edges.size());
   m.chunkOfFace.assign(faces.size() + 4, 0);

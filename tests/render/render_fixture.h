@@ -61,9 +61,9 @@ struct Frame {
 inline void SetMesh(Mesh& m, const std::vector<Vec3>& vertices, const std::vector<Face>& faces) {
   m.vertexCount = int32_t(vertices.size());
   m.faceCount = int32_t(faces.size());
-  m.vertices = vertices;
+  m.vertices.assign(vertices.begin(), vertices.end());
   m.vertices.resize(vertices.size() + 4);
-  m.faces = faces;
+  m.faces.assign(faces.begin(), faces.end());
   m.faces.resize(faces.size() + 4);
   m.faceNormals.assign(faces.size() + 4, Vec3{0, 0, -1});
   m.viewFaceNormals.assign(faces.size() + 4, Vec3{0, 0, 0});
