@@ -30,7 +30,7 @@ void StartShatter(Mesh& mesh, AnimationState& animation) {
   animation.frameCounter = 0;
   clampMeshCounts(mesh);
   const int32_t faces = mesh.faceCount;
-  std::vector<Vec3> vertices(3 * (size_t(faces) + 100) + kVertexSpare, Vec3{});
+  MeshArray<Vec3> vertices = ZeroedArray<Vec3>(3 * (size_t(faces) + 100) + kVertexSpare);
   int32_t kept = 0;
   for (int32_t i = 0; i < faces; ++i) {
     Face& f = mesh.faces[size_t(i)];
