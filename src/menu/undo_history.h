@@ -15,8 +15,8 @@
 struct ObjectState {
   int32_t vertexCount = 0;
   int32_t faceCount = 0;
-  std::vector<Vec3> vertices;  // at least vertexCount entries (plus spare room)
-  std::vector<Face> faces;     // at least faceCount entries (plus spare room)
+  MeshArray<Vec3> vertices;  // at least vertexCount entries (plus spare room)
+  MeshArray<Face> faces;     // at least faceCount entries (plus spare room)
   JoinedPart joinedPart;
 
   size_t bytes() const { return vertices.size() * sizeof(Vec3) + faces.size() * sizeof(Face); }

@@ -43,8 +43,8 @@ int32_t SplitCrossedFaces(Mesh& mesh, const CollisionFaceList& list,
     const Face& q = mesh.faces[size_t(y)];
     return cornersLess(p, q) || (!cornersLess(q, p) && x < y);
   });
-  std::vector<Face> faces(mesh.faces.begin(), mesh.faces.begin() + faceCount);
-  std::vector<Vec3> vertices(mesh.vertices.begin(), mesh.vertices.begin() + vertexCount);
+  MeshArray<Face> faces(mesh.faces.begin(), mesh.faces.begin() + faceCount);
+  MeshArray<Vec3> vertices(mesh.vertices.begin(), mesh.vertices.begin() + vertexCount);
   int32_t splits = 0;
   for (int32_t e = 0; e < int32_t(hitEntry.size()); ++e) {
     const int32_t entry = hitEntry[size_t(e)];

@@ -10,7 +10,7 @@ int32_t cropFaces(Mesh& mesh, const Vec3* positions, const float area[4]) {
     const Vec3 p = positions[size_t(v)];
     return area[0] <= p.x && p.x < area[2] && area[1] <= p.y && p.y < area[3];
   };
-  std::vector<Face> kept(size_t(faceCount) + 2, Face{-1, -1, -1});
+  MeshArray<Face> kept(size_t(faceCount) + 2, Face{-1, -1, -1});
   int32_t keptCount = 0;
   for (int32_t f = 0; f < faceCount; ++f) {
     const Face face = mesh.faces[size_t(f)];

@@ -5,8 +5,8 @@
 void makeSeries(Mesh& mesh, float offset) {
   clampMeshCounts(mesh);
   const int32_t vertexCount = mesh.vertexCount, faceCount = mesh.faceCount;
-  std::vector<Vec3> vertices(2 * size_t(vertexCount) + 83, Vec3{});
-  std::vector<Face> faces(2 * size_t(faceCount) + 83, Face{-1, -1, -1});
+  MeshArray<Vec3> vertices(2 * size_t(vertexCount) + 83, Vec3{});
+  MeshArray<Face> faces(2 * size_t(faceCount) + 83, Face{-1, -1, -1});
   for (int32_t v = 0; v < vertexCount; ++v) {
     const Vec3 p = mesh.vertices[size_t(v)];
     vertices[size_t(v)] = p;

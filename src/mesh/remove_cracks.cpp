@@ -15,7 +15,7 @@ struct EndpointTable {
   std::vector<int32_t> edge;
 };
 
-EndpointTable BuildEndpoints(const std::vector<Edge>& edges, int32_t edgeCount,
+EndpointTable BuildEndpoints(const MeshArray<Edge>& edges, int32_t edgeCount,
                              int32_t vertexCount) {
   EndpointTable t;
   t.first.assign(size_t(vertexCount) + 1, 0);
@@ -68,7 +68,7 @@ int32_t removeCracks(Mesh& mesh, const MeshHooks& hooks) {
   const EndpointTable ends = BuildEndpoints(mesh.edges, edgeCount, vertexCount);
 
   // The copied faces around each vertex, ascending, to find the first face with an edge.
-  std::vector<Face> faces(mesh.faces.begin(), mesh.faces.begin() + faceCount);
+  MeshArray<Face> faces(mesh.faces.begin(), mesh.faces.begin() + faceCount);
   std::vector<int32_t> first(size_t(vertexCount) + 1, 0), around;
   for (const Face& f : faces)
     if (faceUsable(f, vertexCount))

@@ -63,7 +63,7 @@ int32_t removeInsideFaces(Mesh& mesh, int jobs, const MeshHooks& hooks, int rast
   const int32_t kept = int32_t(std::count(seen.begin(), seen.end(), uint8_t(1)));
   // Nothing seen at all means nothing could be drawn (no usable faces): better to keep them.
   if (kept == 0 || kept == faceCount) return 0;
-  std::vector<Face> faces;
+  MeshArray<Face> faces;
   faces.reserve(size_t(kept) + 85);
   for (int32_t f = 0; f < faceCount; ++f)
     if (seen[size_t(f)]) faces.push_back(mesh.faces[size_t(f)]);

@@ -10,7 +10,7 @@ namespace {
 // most once: both vertices of an edge belong to one chunk.
 struct EdgeLookup {
   std::vector<int32_t> order;  // edge indices ascending by (a, b)
-  const std::vector<Edge>* edges = nullptr;
+  const MeshArray<Edge>* edges = nullptr;
 
   explicit EdgeLookup(const Mesh& mesh) : edges(&mesh.edges) {
     const int32_t count = std::clamp(mesh.edgeCount, 0, int32_t(mesh.edges.size()));

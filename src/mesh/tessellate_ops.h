@@ -33,8 +33,8 @@ struct TessellationSettings {
 
 // A tessellation's new arrays, not installed yet.
 struct TessellationResult {
-  std::vector<Vec3> vertices;  // vertexCount + edgeCount used (one midpoint per edge)
-  std::vector<Face> faces;
+  MeshArray<Vec3> vertices;  // vertexCount + edgeCount used (one midpoint per edge)
+  MeshArray<Face> faces;
   int32_t vertexCount = 0;
   int32_t faceCount = 0;
   int32_t splitCount = 0;  // faces split into four

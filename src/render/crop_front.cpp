@@ -23,7 +23,7 @@ int32_t cropFront(Mesh& mesh, const Vec3* viewPositions) {
 
   const int32_t seenCount = int32_t(std::count(seen.begin(), seen.end(), uint8_t(1)));
   if (seenCount == 0 || seenCount == faceCount) return 0;
-  std::vector<Face> kept(size_t(seenCount) + 85, Face{-1, -1, -1});
+  MeshArray<Face> kept(size_t(seenCount) + 85, Face{-1, -1, -1});
   int32_t k = 0;
   for (int32_t f = 0; f < faceCount; ++f)
     if (seen[size_t(f)]) kept[size_t(k++)] = mesh.faces[size_t(f)];

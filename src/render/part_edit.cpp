@@ -124,7 +124,7 @@ void EditGathered(Workbench& wb, const MenuStates& menu, Vec3* set, int count) {
 void FollowRigidPart(Workbench& wb, const Vec3* saved) {
   const std::vector<int32_t>& listB = wb.interaction.sketchedAreas[1];
   if (listB.empty() || listB[0] <= 10) return;
-  std::vector<Vec3>& view = wb.mesh.viewVertices;
+  MeshArray<Vec3>& view = wb.mesh.viewVertices;
   const int32_t* rigid = wb.interaction.rigidPart;
   Mat3 r{1, 0, 0, 0, 1, 0, 0, 0, 1};
   Vec3 t{};

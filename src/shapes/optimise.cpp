@@ -195,7 +195,7 @@ int32_t RemoveClenched(Mesh& mesh, const Fans& fans, const std::vector<std::arra
 
 // Places the added faces before the old ones.
 void PrependFaces(Mesh& mesh, const std::vector<Face>& added) {
-  std::vector<Face> faces(added.size() + size_t(mesh.faceCount) + 100, Face{-1, -1, -1});
+  MeshArray<Face> faces(added.size() + size_t(mesh.faceCount) + 100, Face{-1, -1, -1});
   std::copy(added.begin(), added.end(), faces.begin());
   std::copy(mesh.faces.begin(), mesh.faces.begin() + mesh.faceCount, faces.begin() + added.size());
   mesh.faces.swap(faces);

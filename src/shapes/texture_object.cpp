@@ -27,7 +27,7 @@ bool SameRun(const uint32_t* t, int y, int x0, int x1, uint32_t bg) {
 // Corners shared between boxes: one vertex per position.
 struct Corners {
   std::map<std::tuple<int, int, int>, int32_t> index;
-  std::vector<Vec3> vertices;
+  MeshArray<Vec3> vertices;
   int32_t At(int x, int y, int top, float depth) {
     const auto key = std::make_tuple(x, y, top);
     const auto [it, fresh] = index.emplace(key, int32_t(vertices.size()));
@@ -53,7 +53,7 @@ bool TextureToObject(const uint32_t* texture, uint32_t background, float depth, 
 
   std::vector<uint8_t> used(size_t(kSide) * kSide, 0);
   Corners corners;
-  std::vector<Face> faces;
+  MeshArray<Face> faces;
   for (int y = 0; y < kSide - 1; ++y) {
     for (int x = 0; x < kSide;) {
       if (!Solid(texture, x, y, background) || used[size_t(y) * kSide + size_t(x)]) {

@@ -45,11 +45,11 @@ struct ObjectPicture {
     const auto* p = static_cast<const uint8_t*>(data);
     to.insert(to.end(), p, p + bytes);
   }
-  template <typename T>
-  static void AddPrefix(std::vector<uint8_t>& to, const std::vector<T>& v, int32_t count) {
+  template <typename Array>
+  static void AddPrefix(std::vector<uint8_t>& to, const Array& v, int32_t count) {
     const size_t n = std::min(v.size(), size_t(std::max(count, 0)));
     Add(to, &n, sizeof n);
-    Add(to, v.data(), n * sizeof(T));
+    Add(to, v.data(), n * sizeof(v[0]));
   }
 
   explicit ObjectPicture(const Workbench& wb) {
