@@ -17,16 +17,20 @@ Weights Bernstein(float t) {
   return {{s * s * s, 3 * t * s * s, 3 * t * t * s, t * t * t}};
 }
 
-// The trivariate Bezier of the 4 x 4 x 4 points of box patches 0 to 3 (rows of a patch along
-// x, columns along z, patches across y from the top).
-Vec3 VolumePoint(const Vec3* points, const uint16_t* patches, Vec3 q) {
+// The trivariate Bezier of 4 x 4 x 4 points at q, taken in order: layers across y (the first
+// one at q.y = 1), rows along x within a layer, columns along z within a row. Summed one axis
+// at a time: z within each row, then x, then y.
+Vec3 VolumePoint(const Vec3* points, Vec3 q) {
   const Weights by = Bernstein(q.y), bx = Bernstein(q.x), bz = Bernstein(q.z);
   Vec3 v{};
-  for (int w = 0; w < 4; ++w)
+  for (int w = 0; w < 4; ++w) {
+    Vec3 layer{};
     for (int r = 0; r < 4; ++r) {
-      const float wr = by.w[3 - w] * bx.w[r];
-      for (int c = 0; c < 4; ++c) v = v + points[patches[16 * w + 4 * r + c]] * (wr * bz.w[c]);
+      const Vec3* row = points + 16 * w + 4 * r;
+      layer = layer + (row[0] * bz.w[0] + row[1] * bz.w[1] + row[2] * bz.w[2] + row[3] * bz.w[3]) * bx.w[r];
     }
+    v = v + layer * by.w[3 - w];
+  }
   return v;
 }
 
@@ -44,18 +48,21 @@ void DeformPatch(Vec3* points, int count, Vec3 o, float h, const DeformSettings&
   }
 }
 
-void DeformVolume(Vec3* points, int count, Vec3 o, float h, const DeformSettings& s) {
+// The volume deformation moves every point by the difference of the trivariate Bezier of the
+// edited lattice and that of the rest lattice; both are linear in their points, so one Bezier
+// of the differences does (patches 0 to 3 of the box, turned by the view; the offset of the
+// set cancels).
+void DeformVolume(Vec3* points, int count, float h, const DeformSettings& s) {
   if (s.volumeFactor == 0) return;
-  Vec3 edited[kLatticePointCount], rest[kLatticePointCount];
-  for (int k = 0; k < kLatticePointCount; ++k) {
-    edited[k] = transformVector(s.viewRotation, s.lattice[k]) * h + o;
-    rest[k] = transformVector(s.viewRotation, s.latticeRest[k]) * h + o;
-  }
   const float f = float(s.volumeFactor);
+  Vec3 moved[64];
+  for (int k = 0; k < 64; ++k) {
+    const uint16_t i = s.boxPatches[k];
+    moved[k] = transformVector(s.viewRotation, s.lattice[i] - s.latticeRest[i]) * (h * f);
+  }
   for (int i = 0; i < count; ++i) {
     Vec3& p = points[i];
-    const Vec3 q = p * (0.5f / h) + Vec3{0.5f, 0.5f, 0.5f};
-    p = p + (VolumePoint(edited, s.boxPatches, q) - VolumePoint(rest, s.boxPatches, q)) * f;
+    p = p + VolumePoint(moved, p * (0.5f / h) + Vec3{0.5f, 0.5f, 0.5f});
   }
 }
 
@@ -97,7 +104,7 @@ void Deform(Vec3* points, int count, Vec3 offset, float h, const DeformSettings&
       if (s.lattice && s.boxPatches) DeformPatch(points, count, offset, h, s);
       break;
     case DeformKind::Volume:
-      if (s.lattice && s.latticeRest && s.boxPatches) DeformVolume(points, count, offset, h, s);
+      if (s.lattice && s.latticeRest && s.boxPatches) DeformVolume(points, count, h, s);
       break;
     case DeformKind::Spline:
       if (s.cageLive && s.cageRest) DeformSpline(points, count, h, s);
