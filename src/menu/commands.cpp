@@ -96,6 +96,8 @@ void SetDisplacementFactor(Workbench& wb, const Snapshot&) {
 
 void ChoosePartToEdit(Workbench& wb, const Snapshot&) {
   ResetEditState(wb);
+  // A chunk is moved, turned and scaled as its run of vertices.
+  if (wb.menu[ItemChoosePartToEdit] == 2) GroupChunkVertices(wb);
   DrawStatistics(wb);
   RedrawSquareEditor(wb);
   if (wb.menu[ItemChoosePartToEdit] >= 5) {

@@ -9,6 +9,7 @@
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
 #include "mesh/mesh_ops.h"
+#include "render/view_transform.h"
 #include "shapes/sketch.h"
 #include "shapes/texture_object.h"
 #include "shell/workbench.h"
@@ -27,6 +28,14 @@ void ResetEditState(Workbench& wb) {
   std::fill(std::begin(in.rigidPart), std::end(in.rigidPart), -1);
   in.sketchEnd[0] = in.sketchEnd[1] = -1;
   in.sketchState = 0;
+}
+
+void GroupChunkVertices(Workbench& wb) {
+  Mesh& mesh = wb.mesh;
+  if (mesh.chunkCount <= 1 || (mesh.chunks.size() >= 2 && mesh.chunks[1].vertexCount != 0)) return;
+  sortChunksCommand(mesh, CommandHooks(wb));
+  TransformVertices(mesh, wb.viewState, wb.menu[ItemSplineObject] != 0);
+  PlaceOnScreen(mesh, wb.layout);
 }
 
 void FinishSketch(Workbench& wb) {

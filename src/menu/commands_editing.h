@@ -13,3 +13,8 @@ void TextureIntoObject(Workbench& wb);
 
 // "make deformation joined": the object is pressed onto its joined part along the view.
 void MakeDeformationJoined(Workbench& wb);
+
+// Gives the chunks their vertex runs when they have none yet (the chunk edits and the
+// protruding-part selection work on them): "sort chunks", then the view positions again under
+// the new vertex numbers. The chunk numbers stay.
+void GroupChunkVertices(Workbench& wb);

@@ -1,11 +1,11 @@
 #include "menu/commands_inside.h"
 
+#include "menu/commands_editing.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
 #include "mesh/inside_ops.h"
 #include "mesh/mesh_ops.h"
-#include "render/view_transform.h"
 #include "shell/workbench.h"
 
 namespace {
@@ -155,13 +155,7 @@ bool DeleteFrontFacesOfChunk(Workbench& wb, int32_t chunk) {
 void SelectProtrudingPartsCommand(Workbench& wb) {
   Mesh& mesh = wb.mesh;
   if (mesh.chunkCount <= 1) return;
-  if (mesh.chunks.size() < 2 || mesh.chunks[1].vertexCount == 0) {
-    // The selection works on the chunks' vertex runs: regroup the vertices, then place them
-    // in the view again under their new numbers.
-    sortChunksCommand(mesh, CommandHooks(wb));
-    TransformVertices(mesh, wb.viewState, wb.menu[ItemSplineObject] != 0);
-    PlaceOnScreen(mesh, wb.layout);
-  }
+  GroupChunkVertices(wb);
   const InteractionState& in = wb.interaction;
   const PickRaster raster{wb.view.depthBuffer.data(), wb.view.pickBuffer.data(),
                           wb.layout.viewWidth, wb.layout.viewHeight};

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "menu/command_search.h"
+#include "menu/commands_editing.h"
 #include "menu/dispatch.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
@@ -25,7 +26,8 @@ constexpr uint8_t kAxleCustom = 3;
 constexpr uint8_t kSplineEdit = 1, kSplinePipe = 2, kSplineWall = 3;
 constexpr uint8_t kSetAreaOn = 0;
 constexpr uint8_t kEditMeshFace = 2;
-constexpr uint8_t kPartProtruding = 7;
+constexpr uint8_t kChunksShown = 1;
+constexpr uint8_t kPartChunk = 2, kPartProtruding = 7;
 constexpr uint8_t kDeformationSpline = 3;
 
 struct ViewPoint {
@@ -148,6 +150,8 @@ void HandleLeftDown(Workbench& wb, const WindowEvent& event) {
       if (menu[ItemChooseDeformation] == 0 && menu[ItemSelectBezierObject] == 0) {
         in.selectedElement = p + 1;
         in.currentParticle = p;
+        // A chunk picked for editing needs its vertex run (a recompute since may have lost it).
+        if (menu[ItemShowChunks] == kChunksShown && menu[ItemChoosePartToEdit] == kPartChunk) GroupChunkVertices(wb);
       } else {
         in.pickedControlPoint = uint16_t(p);
         in.controlPointPicked = true;

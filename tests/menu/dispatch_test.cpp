@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -9,16 +10,11 @@
 #include "menu/menu_items.h"
 #include "menu/virtual_keys.h"
 #include "mesh/mesh_ops.h"
+#include "render/part_edit.h"
 #include "../shell/temp_dir.h"
 #include "menu_fixture.h"
 
 namespace {
-
-void Choose(Workbench& wb, int item, int value) {
-  ClickItem(wb, item);
-  ASSERT_EQ(wb.menuUi.selection, item | kPopupOpen);
-  ClickPopupValue(wb, value);
-}
 
 // Scrolls the list so that `item` is shown, then clicks it.
 void ClickAnywhere(Workbench& wb, int item) {
@@ -30,6 +26,13 @@ void ClickAnywhere(Workbench& wb, int item) {
     ui.records[size_t(i)].y1 = int16_t(ui.records[size_t(i)].y1 - shift);
   }
   ClickItem(wb, item);
+}
+
+// Scrolls `item` into the list, opens its popup and chooses `value`.
+void Choose(Workbench& wb, int item, int value) {
+  ClickAnywhere(wb, item);
+  ASSERT_EQ(wb.menuUi.selection, item | kPopupOpen);
+  ClickPopupValue(wb, value);
 }
 
 void GiveMarks(Mesh& mesh) {
@@ -367,6 +370,60 @@ TEST(ChunkOperation, ChangesThePickedChunkOrFace) {
   EXPECT_EQ(wb->mesh.faceCount, 2);
   ChunkOperation(*wb, 1, 7);
   EXPECT_EQ(wb->mesh.faceCount, 1);
+}
+
+// Choosing "chunk" as the part to edit gives the chunks their vertex runs, so the picked chunk
+// is scaled as a whole while the other stays where it is.
+TEST(Dispatch, ChoosingTheChunkPartGroupsTheChunkVerticesForTheEdit) {
+  auto wb = MenuWorkbench();
+  TwoChunks(*wb);
+  Mesh& mesh = wb->mesh;
+  ASSERT_EQ(mesh.chunkCount, 2);
+  ASSERT_EQ(mesh.chunks[1].vertexCount, 0) << "a recompute leaves the runs empty";
+  auto corners = [&mesh](int32_t chunk) {
+    std::vector<Vec3> out;
+    for (int32_t f = 0; f < mesh.faceCount; ++f)
+      if (mesh.chunkOfFace[size_t(f)] == uint32_t(chunk))
+        for (int32_t v : {mesh.faces[size_t(f)].a, mesh.faces[size_t(f)].b, mesh.faces[size_t(f)].c})
+          out.push_back(mesh.vertices[size_t(v)]);
+    return out;
+  };
+  const std::vector<Vec3> chunk0 = corners(0), chunk1 = corners(1);
+  std::copy(std::begin(wb->layout.handleDefaults), std::end(wb->layout.handleDefaults), wb->layout.handlePositions);
+  Choose(*wb, ItemChoosePartToEdit, 2);
+  EXPECT_EQ(wb->menu[ItemChoosePartToEdit], 2);
+  ASSERT_EQ(mesh.chunks[0].vertexCount, 3);
+  ASSERT_EQ(mesh.chunks[1].vertexCount, 3);
+  const std::vector<Vec3> after0 = corners(0), after1 = corners(1);
+  ASSERT_EQ(after0.size(), 3u);
+  ASSERT_EQ(after1.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(after0[i].x, chunk0[i].x);
+    EXPECT_EQ(after0[i].y, chunk0[i].y);
+    EXPECT_EQ(after1[i].x, chunk1[i].x);
+    EXPECT_EQ(after1[i].y, chunk1[i].y);
+  }
+
+  // Handle 3 up by 20 scales the picked chunk by 1.1 around its centre.
+  wb->interaction.currentParticle = 1;
+  wb->viewState.zoom = 100;
+  wb->layout.handlePositions[4] = int16_t(wb->layout.handlePositions[4] + 20);
+  mesh.viewVertices.assign(mesh.vertices.begin(), mesh.vertices.begin() + mesh.vertexCount);
+  ApplyPartEdit(*wb, wb->menu);
+  const ChunkRecord& r = mesh.chunks[1];
+  Vec3 lo = after1[0], hi = after1[0];
+  for (const Vec3& p : after1) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), 0};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), 0};
+  }
+  const Vec3 centre = (lo + hi) * 0.5f;  // the middle of the chunk's box
+  for (int32_t v = r.vertexStart; v < r.vertexStart + r.vertexCount; ++v) {
+    const Vec3 expected = centre + (mesh.vertices[size_t(v)] - centre) * 1.1f;
+    EXPECT_NEAR(mesh.viewVertices[size_t(v)].x, expected.x, 1e-5f) << v;
+    EXPECT_NEAR(mesh.viewVertices[size_t(v)].y, expected.y, 1e-5f) << v;
+  }
+  for (int32_t v = mesh.chunks[0].vertexStart; v < mesh.chunks[0].vertexStart + 3; ++v)
+    EXPECT_EQ(mesh.viewVertices[size_t(v)].x, mesh.vertices[size_t(v)].x) << v;
 }
 
 TEST(Dispatch, MergeVerticesJoinsCornersThatMeetOnScreen) {
