@@ -147,6 +147,11 @@ void SketchNewObject(Workbench& wb, const Snapshot&) {
     mesh.faceCount = 0;
     MeshArray<Vec3>().swap(mesh.vertices);
     MeshArray<Face>().swap(mesh.faces);
+    // Nothing derived from the old object stays: no chunks, no edges, no joined part (whose
+    // count would otherwise claim the last sketched vertices).
+    mesh.chunkCount = 0;
+    mesh.edgeCount = 0;
+    wb.joinedPart = {};
     in.selectionMask.assign(size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight) / 8 + 16, 0);
     in.hasSelectionMask = true;
   }

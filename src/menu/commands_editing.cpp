@@ -30,9 +30,13 @@ void ResetEditState(Workbench& wb) {
   in.sketchState = 0;
 }
 
+bool ChunksLackVertexRuns(const Mesh& mesh) {
+  return mesh.chunkCount > 1 && (mesh.chunks.size() < 2 || mesh.chunks[1].vertexCount == 0);
+}
+
 void GroupChunkVertices(Workbench& wb) {
   Mesh& mesh = wb.mesh;
-  if (mesh.chunkCount <= 1 || (mesh.chunks.size() >= 2 && mesh.chunks[1].vertexCount != 0)) return;
+  if (!ChunksLackVertexRuns(mesh)) return;
   sortChunksCommand(mesh, CommandHooks(wb));
   TransformVertices(mesh, wb.viewState, wb.menu[ItemSplineObject] != 0);
   PlaceOnScreen(mesh, wb.layout);

@@ -2,6 +2,7 @@
 // the wheel edit of the visible surface.
 #pragma once
 
+struct Mesh;
 struct Workbench;
 
 // Releases the selection mask and the sketched lists, forgets the rigid part and the sketch.
@@ -18,3 +19,5 @@ void MakeDeformationJoined(Workbench& wb);
 // protruding-part selection work on them): "sort chunks", then the view positions again under
 // the new vertex numbers. The chunk numbers stay.
 void GroupChunkVertices(Workbench& wb);
+// True when the object has chunks but they have no vertex runs yet.
+bool ChunksLackVertexRuns(const Mesh& mesh);

@@ -120,7 +120,7 @@ bool ItemLeavesObjectAlone(int item) {
     case ItemZoomIn: case ItemZoomOut: case ItemTextureMapping: case ItemRandomLights:
     case ItemDisplayingModel: case ItemBumpsMode: case ItemTextureContent: case ItemProcessSave:
     case ItemSetTransparentColor: case ItemFactorDisplacement: case ItemFactorTolerance:
-    case ItemSplineSegmentsCount: case ItemChoosePartToEdit: case ItemMarkIntersectedEdges:
+    case ItemSplineSegmentsCount: case ItemMarkIntersectedEdges:
     case ItemShowRPShadows: case ItemMarkInsideVertices: case ItemShowChunks:
     case ItemTexturePlus: case ItemTextureMinus: case ItemSubmitDeformation:
     case ItemZeroEditValues: case ItemChooseDeformation: case ItemDisplayRPBumps:
@@ -133,7 +133,7 @@ bool ItemLeavesObjectAlone(int item) {
 
 bool GeneratedObjectShown(const MenuStates& menu) {
   return menu[ItemSelectBezierObject] != 0 || menu[ItemSplineObject] != 0 ||
-         menu[ItemShatterEffect] != 0 || menu[ItemMorph] != 0 || menu[ItemSketchNewObject] != 0 ||
+         menu[ItemShatterEffect] != 0 || menu[ItemMorph] != 0 ||
          menu[ItemMakeSpheresAnimation] != 0;
 }
 

@@ -15,9 +15,9 @@ struct Workbench;
 // settings, marks, modes that only change what is drawn). No copy is taken around them.
 bool ItemLeavesObjectAlone(int item);
 
-// True while the object is a generated one (Bezier, spline, shatter, morph, sketch or sphere
-// scene) that the frame rebuilds on its own: such objects are not recorded, and undo and redo
-// wait until the mode is left.
+// True while the object is a generated one (Bezier, spline, shatter, morph or sphere scene)
+// that the frame rebuilds on its own: such objects are not recorded, and undo and redo wait
+// until the mode is left. (A sketched object is built only by its strokes, each one a step.)
 bool GeneratedObjectShown(const MenuStates& menu);
 
 // The item's caption on one line ("merge vertices", "chunk or triangle operations").

@@ -151,7 +151,11 @@ void HandleLeftDown(Workbench& wb, const WindowEvent& event) {
         in.selectedElement = p + 1;
         in.currentParticle = p;
         // A chunk picked for editing needs its vertex run (a recompute since may have lost it).
-        if (menu[ItemShowChunks] == kChunksShown && menu[ItemChoosePartToEdit] == kPartChunk) GroupChunkVertices(wb);
+        if (menu[ItemShowChunks] == kChunksShown && menu[ItemChoosePartToEdit] == kPartChunk &&
+            ChunksLackVertexRuns(wb.mesh)) {
+          ObjectChange change(wb, ItemLabel(ItemChoosePartToEdit));
+          GroupChunkVertices(wb);
+        }
       } else {
         in.pickedControlPoint = uint16_t(p);
         in.controlPointPicked = true;
@@ -263,7 +267,13 @@ void HandleLeftUp(Workbench& wb, const WindowEvent& event) {
   if (in.sketchState == 1) {
     in.sketchEnd[0] = int16_t(v.x);
     in.sketchEnd[1] = int16_t(v.y);
-    FinishSketch(wb);
+    if (menu[ItemSketchNewObject] == 1) {
+      // Every stroke of a sketched object is a step of its own.
+      ObjectChange change(wb, ItemLabel(ItemSketchNewObject));
+      FinishSketch(wb);
+    } else {
+      FinishSketch(wb);
+    }
     in.sketchState = 2;
   }
   DrawMenu(wb, MenuDrawMode::Normal, true);

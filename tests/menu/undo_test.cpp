@@ -253,6 +253,55 @@ TEST_F(UndoTest, AGeneratedObjectIsOneStepFromTheObjectBeforeIt) {
   EXPECT_TRUE(ObjectPicture(wb_) == edited);
 }
 
+// The edits made with the mouse: a submitted deformation and each stroke of a sketched object
+// are steps of their own, undone and redone with the keys.
+TEST_F(UndoTest, SubmittedEditsAndSketchStrokesAreSteps) {
+  Fresh();
+  const ObjectPicture start(wb_);
+  WindowEvent undo = FakePlatform::Key('Z'), redo = FakePlatform::Key('Y');
+  undo.mods = redo.mods = kModCtrl;
+
+  wb_.menu[ItemChoosePartToEdit] = 3;  // whole object, grown by handle 3
+  wb_.layout.handlePositions[4] = int16_t(wb_.layout.handleDefaults[4] + 40);
+  Run(ItemSubmitDeformation);
+  FrameStep(wb_);
+  const ObjectPicture grown(wb_);
+  ASSERT_FALSE(grown.object == start.object);
+  ASSERT_EQ(wb_.history.undo.size(), 1u);
+  EXPECT_EQ(wb_.history.undo.back().label, "submit deformation");
+  HandleKeyDown(wb_, undo);
+  EXPECT_TRUE(ObjectPicture(wb_) == start);
+  HandleKeyDown(wb_, redo);
+  EXPECT_TRUE(ObjectPicture(wb_).object == grown.object);
+
+  // "sketch new object" empties the object; then every stroke adds its tetrahedra.
+  wb_.menu[ItemChoosePartToEdit] = 0;
+  wb_.menu[ItemSketchNewObject] = 1;
+  Run(ItemSketchNewObject);
+  ASSERT_EQ(wb_.mesh.faceCount, 0);
+  auto stroke = [this](int y, int length) {
+    HandleLeftDown(wb_, FakePlatform::Of(EventType::LeftDown, 100, y));
+    for (int x = 100; x < 100 + length; ++x) HandleMouseMove(wb_, FakePlatform::Of(EventType::MouseMove, x, y));
+    HandleLeftUp(wb_, FakePlatform::Of(EventType::LeftUp, 100 + length, y));
+    FrameStep(wb_);
+  };
+  stroke(120, 3);
+  const ObjectPicture first(wb_);
+  ASSERT_EQ(wb_.mesh.faceCount, 12);
+  stroke(160, 5);
+  ASSERT_EQ(wb_.mesh.faceCount, 32);
+  ASSERT_EQ(wb_.history.undo.size(), 4u);
+  EXPECT_EQ(wb_.history.undo.back().label, "sketch new object");
+  HandleKeyDown(wb_, undo);
+  EXPECT_EQ(wb_.notice.text, "Undone: sketch new object");
+  EXPECT_TRUE(ObjectPicture(wb_).object == first.object);
+  HandleKeyDown(wb_, undo);
+  HandleKeyDown(wb_, undo);
+  EXPECT_TRUE(ObjectPicture(wb_).object == grown.object) << "back to the object before the sketch";
+  HandleKeyDown(wb_, redo);
+  EXPECT_EQ(wb_.mesh.faceCount, 0);
+}
+
 TEST_F(UndoTest, TheHistoryKeepsToItsStepAndByteLimits) {
   Fresh();
   for (int i = 0; i < 40; ++i) {
