@@ -326,7 +326,7 @@ TEST(MenuSession, ClickOnAChunkMarkerRunsTheChunkOperationOnThatChunk) {
   EXPECT_EQ(*std::max_element(pick.begin(), pick.end()), 3);
 }
 
-// A user picks a chunk, chooses "chunk" as the part to edit, drags handle 1 of the square
+// A user chooses "chunk" as the part to edit, picks a chunk, drags handle 1 of the square
 // editor, submits and saves: the saved file holds the chunk moved by twice the handle's travel
 // (in view pixels) and every other vertex where it was.
 TEST(MenuSession, APickedChunkMovedByTheSquareEditorIsSubmittedAndSaved) {
@@ -352,11 +352,10 @@ TEST(MenuSession, APickedChunkMovedByTheSquareEditorIsSubmittedAndSaved) {
       {Action::Wait, 1},
       {Action::ClickItem, ItemSetCurrentObject}, {Action::ClickValue, 0},  // the cube's 5 chunks
       {Action::ScrollTo, ItemShowChunks}, {Action::ClickItem, ItemShowChunks}, {Action::ClickValue, 1},
+      {Action::ScrollTo, ItemChoosePartToEdit}, {Action::ClickItem, ItemChoosePartToEdit},
+      {Action::ClickValue, 2},  // "chunk": the chunks' vertices are grouped now
       {Action::Wait, 2},
       click,
-      {Action::Wait, 1},
-      {Action::ScrollTo, ItemChoosePartToEdit}, {Action::ClickItem, ItemChoosePartToEdit},
-      {Action::ClickValue, 2},  // "chunk"
       {Action::Wait, 1},
       {Action::DragSquareHandle1, kDx, kDy},
       {Action::Wait, 1},
