@@ -173,3 +173,71 @@ int TextLineCount(const char* text) {
   for (; *text; ++text) lines += *text == '\x01';
   return lines;
 }
+
+std::string KeyName(uint8_t key) {
+  if (key >= KeyF1 && key <= KeyF12) return "F" + std::to_string(key - KeyF1 + 1);
+  switch (key) {
+    case 0: return "";
+    case KeyNumpadPlus: return "Num +";
+    case KeyNumpadMinus: return "Num -";
+    case KeySpace: return "Space";
+    case KeyTab: return "Tab";
+    case KeyPause: return "Pause";
+    default: return std::string(1, char(key));
+  }
+}
+
+namespace {
+
+// The caption with its lines joined by spaces.
+std::string OneLine(const char* text) {
+  std::string line;
+  for (; *text; ++text) {
+    if (*text != '\x01') line += *text;
+    else if (line.empty() || line.back() != ' ') line += ' ';
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// Keys the window input handles itself that do what an item does (window_input.cpp).
+struct WindowKey {
+  uint8_t item;
+  uint8_t key;
+};
+constexpr WindowKey kWindowKeys[] = {{74, 'N'}, {75, 'M'}};
+
+// "F3 or Num +", "T (opens remove inside faces)", or "" for an item without keys.
+std::string KeysOfItem(int item) {
+  std::string text;
+  for (uint8_t key : MenuItems[item].keys) {
+    if (key == 0) continue;
+    if (!text.empty()) text += " or ";
+    text += KeyName(key);
+    const int opened = FindItemByKey(key);
+    if (opened != item) text += " (opens " + OneLine(MenuItems[opened].caption) + ")";
+  }
+  for (const WindowKey& w : kWindowKeys) {
+    if (w.item != item) continue;
+    if (!text.empty()) text += " or ";
+    text += KeyName(w.key);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string ItemKeyText(int item) {
+  if (item < 1 || item > kMenuItemCount) return "";
+  const std::string keys = KeysOfItem(item);
+  return keys.empty() ? "No key" : "Key: " + keys;
+}
+
+std::string MenuKeysTable() {
+  std::string table = "| Item | Key |\n|---|---|\n";
+  for (uint8_t item : MenuOrder) {
+    const std::string keys = KeysOfItem(item);
+    table += "| " + OneLine(MenuItems[item].caption) + " | " + (keys.empty() ? "-" : keys) + " |\n";
+  }
+  return table;
+}

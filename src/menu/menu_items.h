@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "menu/menu_states.h"
 
@@ -32,6 +33,19 @@ int FindItemByKey(uint8_t key);
 // The name of the item's current value, or nullptr for an action item (state 255), an item
 // without values, or a state past the value list.
 const char* CurrentValueName(const MenuStates& states, int item);
+
+// The name of a menu key as the user reads it: "F3", "Num +", "Space", "Tab", "Pause", "Q";
+// empty for 0.
+std::string KeyName(uint8_t key);
+
+// What the item's keys are, for the status strip and the README: "Key: F3 or Num +", "No key",
+// or, for a key that an item higher in the panel holds too (the higher one opens),
+// "Key: T (opens remove inside faces)".
+std::string ItemKeyText(int item);
+
+// The README's table of the keys: a Markdown table, one row per item in panel order, with the
+// caption (lines joined by spaces) and ItemKeyText without its "Key: " prefix.
+std::string MenuKeysTable();
 
 // Number of lines (separated by the byte 1) of a stored text.
 int TextLineCount(const char* text);

@@ -41,6 +41,7 @@ struct MenuUi {
   int popupHighlight = -1;          // the popup value that Up, Down and Enter act on
   std::string resultText;           // what the last command did, shown for resultFrames frames
   int resultFrames = 0;
+  int hoverItem = 0;                // the item under the pointer (no popup open), else 0
   TextMetrics metrics;              // glyph width, column mask and text rows of every text
   MenuSizeClass sizeClass = MenuSizeClass::Default;
   int listHeight = 450;             // panel rows the item list may use
@@ -82,6 +83,10 @@ void PanelPress(Workbench& wb, int x, int y);
 // Left button released at client (x, y), anywhere: acts on an armed record under the pointer
 // (opens its popup, chooses a value or runs its command), else closes the selection.
 void PanelRelease(Workbench& wb, int x, int y);
+
+// The pointer moved to client (x, y): remembers the item under it (none while a popup is open
+// or off the list), whose keys the status strip then shows.
+void PanelHover(Workbench& wb, int x, int y);
 
 // Wheel turned over the panel; delta is +-60 per notch. Scrolls the list within its limits.
 void PanelWheel(Workbench& wb, int delta);

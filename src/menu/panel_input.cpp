@@ -134,6 +134,13 @@ void PanelRelease(Workbench& wb, int x, int y) {
   Dispatch(wb);
 }
 
+void PanelHover(Workbench& wb, int x, int y) {
+  MenuUi& ui = wb.menuUi;
+  const int px = x - wb.layout.viewWidth;
+  const int k = px >= 0 && ui.selection == 0 ? HitRecord(ui.records, px, y, ui.listHeight) : -1;
+  ui.hoverItem = k >= 0 ? ui.records[size_t(k)].item : 0;
+}
+
 void PanelWheel(Workbench& wb, int delta) {
   MenuUi& ui = wb.menuUi;
   ui.selection = 0;

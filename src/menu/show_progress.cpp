@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "menu/menu_items.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/status_notice.h"
@@ -30,8 +31,13 @@ void ShowDisplayModeText(Workbench& wb) {
     WriteStatusLine(wb, ui.resultText.c_str());
     return;
   }
-  const char* notice = CurrentNotice(wb);
-  WriteStatusLine(wb, notice ? notice : DisplayModeStatusText(wb.menu[ItemDisplayingModel]));
+  if (const char* notice = CurrentNotice(wb)) {
+    WriteStatusLine(wb, notice);
+  } else if (ui.hoverItem != 0) {
+    WriteStatusLine(wb, ItemKeyText(ui.hoverItem).c_str());
+  } else {
+    WriteStatusLine(wb, DisplayModeStatusText(wb.menu[ItemDisplayingModel]));
+  }
 }
 
 void ShowResult(Workbench& wb, const std::string& text) {

@@ -205,6 +205,7 @@ void HandleMouseMove(Workbench& wb, const WindowEvent& event) {
   const MenuStates& menu = wb.menu;
   const Layout& layout = wb.layout;
   const int x = event.x, y = event.y;
+  PanelHover(wb, x, y);
   ViewPoint v = ToView(event);
   if (in.sketchState == 1 && InView(wb, v) && in.hasSelectionMask) {
     const size_t pixel = size_t(v.y) * size_t(layout.viewWidth) + size_t(v.x);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -96,6 +98,46 @@ TEST(MenuItems, GroupHeadersSitOnTheTabledItems) {
     if (MenuItems[item].header) withHeader.insert(item);
   EXPECT_EQ(withHeader, (std::set<int>{2, 10, 16, 21, 24, 27, 31, 35, 40, 51, 65}));
   EXPECT_STREQ(MenuItems[ItemSelectOptimization].header, "optimization/deform");
+}
+
+}  // namespace
+
+namespace {
+
+// The README's key table is made from the item table; this says when the two part (the message
+// holds the table to paste between the markers).
+TEST(MenuItems, ReadmeListsEveryKey) {
+  std::ifstream in(QUARNEL_TEST_DATA "/../../README.md");
+  ASSERT_TRUE(in) << "README.md not found";
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string begin = "<!-- keys table begin -->\n", end = "<!-- keys table end -->";
+  const size_t from = readme.find(begin), to = readme.find(end);
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::string table = readme.substr(from + begin.size(), to - from - begin.size());
+  EXPECT_EQ(table, MenuKeysTable()) << "README's key table should read:\n" << MenuKeysTable();
+  // Every item has its row.
+  for (int item = 1; item <= kMenuItemCount; ++item) {
+    std::string caption = MenuItems[item].caption;
+    std::replace(caption.begin(), caption.end(), '\x01', ' ');
+    EXPECT_NE(table.find("| " + caption.substr(0, 10)), std::string::npos) << item;
+  }
+}
+
+TEST(MenuItems, KeyNamesAndKeyTexts) {
+  EXPECT_EQ(KeyName(KeyF12), "F12");
+  EXPECT_EQ(KeyName(KeyNumpadMinus), "Num -");
+  EXPECT_EQ(KeyName(KeyPause), "Pause");
+  EXPECT_EQ(KeyName('Q'), "Q");
+  EXPECT_EQ(KeyName(0), "");
+  EXPECT_EQ(ItemKeyText(ItemDisplayingModel), "Key: Space");
+  EXPECT_EQ(ItemKeyText(ItemZoomOut), "Key: F4 or Num -");
+  EXPECT_EQ(ItemKeyText(ItemOpenJoin), "Key: M");
+  EXPECT_EQ(ItemKeyText(ItemProcessSave), "No key");
+  // 'I' belongs to three items; the highest in the panel opens.
+  EXPECT_EQ(ItemKeyText(ItemSplineSegmentsCount), "Key: I");
+  EXPECT_EQ(ItemKeyText(ItemShatterEffect), "Key: I (opens spline segments count)");
+  EXPECT_EQ(ItemKeyText(0), "");
 }
 
 }  // namespace

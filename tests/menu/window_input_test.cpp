@@ -10,6 +10,7 @@
 #include "shell/window_input.h"
 #include "menu/text.h"
 #include "menu/status.h"
+#include "render/render_frame.h"
 #include "shapes/builtin_objects.h"
 
 namespace {
@@ -235,6 +236,72 @@ TEST(WindowInput, TheWheelOverTheViewShowsTheNormalsProgress) {
   DrawText(expected.data(), kStatusBarWidth, kStatusBarHeight, 1, 1, "Calculating normals ..", kTextWhite,
            wb->menuUi.metrics);
   EXPECT_EQ(wb->statusBar, expected);
+}
+
+}  // namespace
+
+namespace {
+
+bool StatusStripShows(const Workbench& wb, const char* text) {
+  std::vector<uint32_t> expected(size_t(kStatusBarWidth) * kStatusBarHeight, 0);
+  DrawText(expected.data(), kStatusBarWidth, kStatusBarHeight, 1, 1, text, kTextWhite,
+           wb.menuUi.metrics);
+  return wb.statusBar == expected;
+}
+
+// Scrolls the panel list until the item's record is wholly in the list area.
+void ScrollToItem(Workbench& wb, int item) {
+  for (int turns = 0; turns < 100; ++turns) {
+    const MenuRecord& r = wb.menuUi.records[size_t(RecordOfItem(wb.menuUi, item))];
+    if (r.y1 <= wb.menuUi.listHeight) return;
+    PanelWheel(wb, -120);
+  }
+}
+
+TEST(WindowInput, ThePointerOverAnItemShowsItsKeyInTheStatusStrip) {
+  auto wb = InputWorkbench();
+  const char* mode = DisplayModeStatusText(wb->menu[ItemDisplayingModel]);
+  int x, y;
+  ItemCentre(*wb, ItemZoomIn, x, y);
+  HandleMouseMove(*wb, Event(EventType::MouseMove, x, y));
+  ShowDisplayModeText(*wb);
+  EXPECT_TRUE(StatusStripShows(*wb, "Key: F3 or Num +"));
+  // Off the panel the display mode comes back.
+  HandleMouseMove(*wb, Event(EventType::MouseMove, 100, 100));
+  ShowDisplayModeText(*wb);
+  EXPECT_TRUE(StatusStripShows(*wb, mode));
+  // A command's result line wins over the key while it lasts.
+  HandleMouseMove(*wb, Event(EventType::MouseMove, x, y));
+  ShowResult(*wb, "Merged 18 vertices");
+  ShowDisplayModeText(*wb);
+  EXPECT_TRUE(StatusStripShows(*wb, "Merged 18 vertices"));
+  wb->menuUi.resultFrames = 0;
+  ShowDisplayModeText(*wb);
+  EXPECT_TRUE(StatusStripShows(*wb, "Key: F3 or Num +"));
+  // Over an open popup no item key is shown.
+  HandleKeyDown(*wb, Key(KeySpace));
+  ASSERT_NE(wb->menuUi.selection & kPopupOpen, 0);
+  HandleMouseMove(*wb, Event(EventType::MouseMove, x, y));
+  ShowDisplayModeText(*wb);
+  EXPECT_TRUE(StatusStripShows(*wb, mode));
+  HandleKeyDown(*wb, Key(KeyEscape));
+  ASSERT_EQ(wb->menuUi.selection, 0);
+
+  struct Case {
+    int item;
+    const char* text;
+  } cases[] = {{ItemMergeVertices, "Key: Q"},
+               {ItemCropFaces, "No key"},
+               {ItemOpenNew, "Key: N"},
+               {ItemTesselateSelectedPart, "Key: T (opens remove inside faces)"}};
+  for (const Case& c : cases) {
+    ScrollToItem(*wb, c.item);
+    ItemCentre(*wb, c.item, x, y);
+    ASSERT_GE(y, 0) << c.text;
+    HandleMouseMove(*wb, Event(EventType::MouseMove, x, y));
+    ShowDisplayModeText(*wb);
+    EXPECT_TRUE(StatusStripShows(*wb, c.text)) << c.text;
+  }
 }
 
 }  // namespace
