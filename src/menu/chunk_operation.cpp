@@ -6,6 +6,7 @@
 #include "menu/commands_tess.h"
 #include "menu/dispatch.h"
 #include "menu/menu_items.h"
+#include "menu/status.h"
 #include "menu/subsystem_calls.h"
 #include "menu/undo.h"
 #include "mesh/mesh_ops.h"
@@ -26,6 +27,35 @@ enum ChunkOp : int {
   OpDeleteFrontFaces = 9,
 };
 
+// Says what a chunk operation changed: `facesGone` faces fewer (negative when faces were
+// added), `verticesGone` vertices fewer.
+void ReportChunkOperation(Workbench& wb, int operation, int facesGone, int verticesGone) {
+  switch (operation) {
+    case OpInvert:
+      ShowResult(wb, "Inverted the normal vectors of the chunk");
+      break;
+    case OpMirror:
+      ShowResult(wb, facesGone < 0 ? "Mirrored the chunk: " + CountOf(-facesGone, "face", "faces") + " added"
+                                   : std::string("No such chunk."));
+      break;
+    case OpDelete:
+    case OpRemoveTriangle:
+      ShowResult(wb, facesGone > 0 ? "Removed " + CountOf(facesGone, "face", "faces")
+                                   : std::string("No such chunk."));
+      break;
+    case OpMergeInChunk:
+      ShowResult(wb, verticesGone > 0
+                         ? "Merged " + CountOf(verticesGone, "vertex", "vertices") + " in the chunk"
+                         : std::string("Nothing merged"));
+      break;
+    case OpDeleteFrontFaces:
+      ShowResult(wb, "Removed " + CountOf(facesGone, "inner face", "inner faces") + " of the chunk");
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void ChunkOperation(Workbench& wb, int32_t picked, int operation) {
@@ -35,6 +65,7 @@ void ChunkOperation(Workbench& wb, int32_t picked, int operation) {
     if (c == '\x01') c = ' ';
   ObjectChange change(wb, label);
   Mesh& mesh = wb.mesh;
+  const int facesBefore = mesh.faceCount, verticesBefore = mesh.vertexCount;
   switch (operation) {
     case OpInvert:
       invertChunk(mesh, picked);
@@ -79,4 +110,6 @@ void ChunkOperation(Workbench& wb, int32_t picked, int operation) {
       return;
   }
   finishChunkEdit(mesh, CommandHooks(wb));
+  ReportChunkOperation(wb, operation, facesBefore - mesh.faceCount,
+                       verticesBefore - mesh.vertexCount);
 }

@@ -38,16 +38,11 @@ void TextureContent(Workbench& wb, const Snapshot&) { TextureContentChosen(wb); 
 void TexturePlus(Workbench& wb, const Snapshot&) { TexturePlusChosen(wb); }
 void TextureMinus(Workbench& wb, const Snapshot&) { TextureMinusChosen(wb); }
 
-// "N things" with the singular for one.
-std::string Count(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 void RemoveUnusedVertices(Workbench& wb, const Snapshot&) {
   const int before = wb.mesh.vertexCount;
   removeUnusedVerticesCommand(wb.mesh, CommandHooks(wb));
   const int removed = before - wb.mesh.vertexCount;
-  ShowResult(wb, removed > 0 ? "Removed " + Count(removed, "unused vertex", "unused vertices")
+  ShowResult(wb, removed > 0 ? "Removed " + CountOf(removed, "unused vertex", "unused vertices")
                              : std::string("No unused vertices"));
 }
 
@@ -57,7 +52,7 @@ void RemoveDummyTriangles(Workbench& wb, const Snapshot&) {
   ResetModes(wb, kKeepAll, false);
   DrawStatistics(wb);
   const int removed = before - wb.mesh.faceCount;
-  ShowResult(wb, removed > 0 ? "Removed " + Count(removed, "dummy triangle", "dummy triangles")
+  ShowResult(wb, removed > 0 ? "Removed " + CountOf(removed, "dummy triangle", "dummy triangles")
                              : std::string("No dummy triangles"));
 }
 
@@ -69,7 +64,7 @@ void MergeVertices(Workbench& wb, const Snapshot&) {
   // With the first value of "1 factor - displacement" the normal tolerance is 0, and no two
   // vertices can ever match: say what to change.
   const bool noTolerance = !(settings.normalTolerance.x > 0);
-  ShowResult(wb, merged > 0     ? "Merged " + Count(merged, "vertex", "vertices")
+  ShowResult(wb, merged > 0     ? "Merged " + CountOf(merged, "vertex", "vertices")
                  : noTolerance ? std::string("Nothing merged (raise 1 factor - displacement)")
                                : std::string("Nothing merged"));
 }

@@ -20,23 +20,27 @@ int Raster(const Workbench& wb) { return wb.commandSettings.visibilityRaster; }
 void DropStaleMarks(Workbench& wb) { ResetModes(wb, kKeepAll, false); }
 
 void SmoothInsideEdges(Workbench& wb, CollideMode mode) {
-  if (collideEdges(wb.mesh, mode, -1, Jobs(wb), CommandHooks(wb)) == 0) {
+  const int32_t moved = collideEdges(wb.mesh, mode, -1, Jobs(wb), CommandHooks(wb));
+  if (moved == 0) {
     SayNothingDone(wb, "No edge runs through a face.");
     return;
   }
   recomputeMesh(wb.mesh, 0, CommandHooks(wb));
+  ShowResult(wb, "Moved " + CountOf(moved, "vertex", "vertices") + " back to the faces they crossed");
 }
 
 }  // namespace
 
 void RemoveInsideFacesCommand(Workbench& wb, const DispatchSnapshot&) {
   Mesh& mesh = wb.mesh;
-  if (removeInsideFaces(mesh, Jobs(wb), CommandHooks(wb), Raster(wb)) == 0) {
+  const int32_t removed = removeInsideFaces(mesh, Jobs(wb), CommandHooks(wb), Raster(wb));
+  if (removed == 0) {
     SayNothingDone(wb, "No hidden faces found.");
     return;
   }
   removeUnusedVertices(mesh, CommandHooks(wb));
   recomputeMesh(mesh, 0, CommandHooks(wb));
+  ShowResult(wb, "Removed " + CountOf(removed, "inside face", "inside faces"));
 }
 
 void MarkIntersectedEdgesCommand(Workbench& wb, const DispatchSnapshot&) {
@@ -72,7 +76,8 @@ void RemoveUncrossedInsideCommand(Workbench& wb, const DispatchSnapshot&) {
     SayNothingDone(wb, "Needs \"mark intersected edges\" and \"mark inside vertices\" on.");
     return;
   }
-  if (removeUncrossedInsideFaces(mesh) == 0) {
+  const int32_t removed = removeUncrossedInsideFaces(mesh);
+  if (removed == 0) {
     SayNothingDone(wb, "No faces to remove.");
     return;
   }
@@ -80,11 +85,13 @@ void RemoveUncrossedInsideCommand(Workbench& wb, const DispatchSnapshot&) {
   recomputeMeshInPlace(mesh, CommandHooks(wb));
   DropStaleMarks(wb);
   DrawStatistics(wb);
+  ShowResult(wb, "Removed " + CountOf(removed, "face", "faces") + " around inside vertices");
 }
 
 void RemoveCracksCommand(Workbench& wb, const DispatchSnapshot&) {
   ResetModes(wb, kKeepAll, false);
-  if (removeCracks(wb.mesh, CommandHooks(wb)) == 0) {
+  const int32_t added = removeCracks(wb.mesh, CommandHooks(wb));
+  if (added == 0) {
     SayNothingDone(wb, "No cracks found.");
     DrawStatistics(wb);
     return;
@@ -92,6 +99,7 @@ void RemoveCracksCommand(Workbench& wb, const DispatchSnapshot&) {
   recomputeMesh(wb.mesh, 0, CommandHooks(wb));
   DrawStatistics(wb);
   DrawMenu(wb, MenuDrawMode::Normal, false);
+  ShowResult(wb, "Closed cracks with " + CountOf(added, "new face", "new faces"));
 }
 
 void RemoveAllInnerCommand(Workbench& wb, const DispatchSnapshot&) {
@@ -100,7 +108,8 @@ void RemoveAllInnerCommand(Workbench& wb, const DispatchSnapshot&) {
     SayNothingDone(wb, "Needs \"mark inside vertices\" on.");
     return;
   }
-  if (removeAllInnerFaces(mesh) == 0) {
+  const int32_t removed = removeAllInnerFaces(mesh);
+  if (removed == 0) {
     SayNothingDone(wb, "No faces to remove.");
     return;
   }
@@ -109,17 +118,20 @@ void RemoveAllInnerCommand(Workbench& wb, const DispatchSnapshot&) {
   recomputeMeshInPlace(mesh, CommandHooks(wb));
   DropStaleMarks(wb);
   DrawStatistics(wb);
+  ShowResult(wb, "Removed " + CountOf(removed, "inner face", "inner faces"));
 }
 
 void SplitAtIntersectionsCommand(Workbench& wb, const DispatchSnapshot&) {
   ResetModes(wb, KeepBit(ItemMarkIntersectedEdges) | KeepBit(ItemMarkInsideVertices), false);
-  if (collideEdges(wb.mesh, kCollideSplit, -1, Jobs(wb), CommandHooks(wb)) == 0) {
+  const int32_t split = collideEdges(wb.mesh, kCollideSplit, -1, Jobs(wb), CommandHooks(wb));
+  if (split == 0) {
     SayNothingDone(wb, "No edge runs through a face.");
     DrawStatistics(wb);
     return;
   }
   recomputeMesh(wb.mesh, 0, CommandHooks(wb));
   DrawStatistics(wb);
+  ShowResult(wb, "Split " + CountOf(split, "face", "faces") + " where edges cross them");
 }
 
 bool MarkInsideVerticesOfChunk(Workbench& wb, int32_t chunk) {

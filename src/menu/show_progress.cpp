@@ -46,6 +46,10 @@ void ShowResult(Workbench& wb, const std::string& text) {
   ShowProgress(wb, text.c_str());
 }
 
+std::string CountOf(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 MeshHooks ProgressHooks(Workbench& wb) {
   MeshHooks hooks;
   hooks.progress = [&wb](const char* text) { ShowProgress(wb, text); };

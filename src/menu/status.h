@@ -26,5 +26,8 @@ void ShowDisplayModeText(Workbench& wb);
 constexpr int kResultFrames = 300;
 void ShowResult(Workbench& wb, const std::string& text);
 
+// "1 face", "12 faces": the count with the singular for one, for result lines.
+std::string CountOf(int n, const char* one, const char* many);
+
 // Mesh hooks that report progress through ShowProgress.
 MeshHooks ProgressHooks(Workbench& wb);

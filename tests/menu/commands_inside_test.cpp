@@ -59,6 +59,7 @@ TEST(InsideCommands, RemoveInsideFacesAndSayWhenThereAreNone) {
   RunItem(*wb, ItemRemoveInsideFaces);
   EXPECT_EQ(wb->mesh.faceCount, 12);
   EXPECT_EQ(wb->mesh.vertexCount, 8);
+  EXPECT_TRUE(StatusShows(*wb, "Removed 12 inside faces"));
   EXPECT_EQ(wb->menuUi.selection, 0);
   const std::vector<Face> before = Faces(wb->mesh);
   RunItem(*wb, ItemRemoveInsideFaces);
@@ -87,6 +88,7 @@ TEST(InsideCommands, MarksFeedTheRemovalsAndGoWithThem) {
   // No edge of the inner box is collided, so every face around its corners goes.
   RunItem(*wb, ItemRemoveInsideWithoutIntersected);
   EXPECT_EQ(wb->mesh.faceCount, 12);
+  EXPECT_TRUE(StatusShows(*wb, "Removed 12 faces around inside vertices"));
   EXPECT_FALSE(wb->mesh.hasInsideVertexBits);  // the marks described the old vertices
   EXPECT_EQ(wb->menu[ItemMarkInsideVertices], 0);
 
@@ -95,6 +97,7 @@ TEST(InsideCommands, MarksFeedTheRemovalsAndGoWithThem) {
   RunItem(*wb, ItemRemoveAllInner);
   EXPECT_EQ(wb->mesh.faceCount, 12);
   EXPECT_EQ(wb->mesh.vertexCount, 8);
+  EXPECT_TRUE(StatusShows(*wb, "Removed 12 inner faces"));
   EXPECT_FALSE(wb->mesh.hasInsideVertexBits);
 
   // Switching the marking items off drops the marks.
@@ -116,6 +119,7 @@ TEST(InsideCommands, CollidedEdgesMarkedSmoothedAndSplit) {
 
   RunItem(*wb, ItemTesselateEdgeTriangle);
   EXPECT_EQ(wb->mesh.faceCount, 4);
+  EXPECT_TRUE(StatusShows(*wb, "Split 1 face where edges cross them"));
   EXPECT_EQ(wb->mesh.vertexCount, 6);
   EXPECT_TRUE(IndicesInRange(wb->mesh));
 
@@ -127,6 +131,7 @@ TEST(InsideCommands, CollidedEdgesMarkedSmoothedAndSplit) {
     for (int v = 0; v < 5; ++v)
       moved += before[size_t(v)].z != wb->mesh.vertices[size_t(v)].z;
     EXPECT_GT(moved, 0) << item;
+    EXPECT_EQ(wb->menuUi.resultText.rfind("Moved ", 0), 0u) << wb->menuUi.resultText;
   }
 
   // Two triangles that cross nowhere: each command says so and leaves the object alone.
@@ -148,6 +153,7 @@ TEST(InsideCommands, RemoveCracksClosesAJunctionOrSaysThereIsNone) {
   Install(*wb, TJunction());
   RunItem(*wb, ItemRemoveCracks);
   EXPECT_EQ(wb->mesh.faceCount, 4);
+  EXPECT_TRUE(StatusShows(*wb, "Closed cracks with 2 new faces")) << wb->menuUi.resultText;
   RunItem(*wb, ItemRemoveCracks);
   EXPECT_EQ(wb->mesh.faceCount, 4);
   EXPECT_TRUE(StatusShows(*wb, "No cracks found."));
@@ -176,6 +182,7 @@ TEST(InsideCommands, ChunkOperationsMarkAndDeleteWhatTheChunkHides) {
   EXPECT_EQ(wb->mesh.faceCount, 25);
   ChunkOperation(*wb, 0, kDeleteFront);
   EXPECT_EQ(wb->mesh.faceCount, 13);
+  EXPECT_TRUE(StatusShows(*wb, "Removed 12 inner faces of the chunk")) << wb->menuUi.resultText;
   EXPECT_EQ(wb->mesh.vertexCount, 9);
   EXPECT_FALSE(wb->mesh.hasInsideVertexBits);
   EXPECT_TRUE(IndicesInRange(wb->mesh));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "../mesh/mesh_fixtures.h"
 #include "menu/dispatch.h"
@@ -43,14 +44,18 @@ bool NoteIs(const Workbench& wb, const char* text) {
 
 TEST(TessCommands, ItemsChangeTheObject) {
   auto wb = MenuWorkbench();
+  // Each says what it changed; '#' stands for the number of faces the crop removed.
   struct Case {
     int item;
     int faces, chunks;
+    std::string note;
   } cases[] = {
-      {ItemTesselateSelectedPart, 28, 1},  // target "whole object" at start: every face in four
-      {ItemMakeSerie, 14, 2},
-      {ItemProcessOptimization, 8, 1},     // "fill holes" at start closes the hole
-      {ItemCropFront, 0, 1},               // fewer faces, see below
+      // target "whole object" at start: every face in four
+      {ItemTesselateSelectedPart, 28, 1, "Tesselated 7 faces"},
+      {ItemMakeSerie, 14, 2, "Copied 7 faces"},
+      // "fill holes" at start closes the hole
+      {ItemProcessOptimization, 8, 1, "Filled holes with 1 face"},
+      {ItemCropFront, 0, 1, "Cropped # faces not seen from the front"},  // fewer faces
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -64,7 +69,13 @@ TEST(TessCommands, ItemsChangeTheObject) {
     }
     EXPECT_GT(wb->mesh.faceCount, 0);
     EXPECT_EQ(wb->mesh.chunkCount, c.chunks);
-    EXPECT_EQ(wb->menuUi.resultFrames, 0);
+    std::string note = c.note;
+    if (const size_t hash = note.find('#'); hash != std::string::npos) {
+      const int removed = 7 - wb->mesh.faceCount;
+      note.replace(hash, 1, std::to_string(removed));
+      if (removed == 1) note.replace(note.find("faces"), 5, "face");
+    }
+    EXPECT_TRUE(NoteIs(*wb, note.c_str())) << wb->menuUi.resultText;
     EXPECT_EQ(wb->menuUi.selection, 0);
   }
   HoledOctahedron(*wb);
@@ -114,15 +125,42 @@ TEST(TessCommands, ChunkOperationsTesselateAndReshapeThePickedChunk) {
   ASSERT_EQ(wb->mesh.chunkCount, 2);
   ChunkOperation(*wb, 1, 5);  // "change geometry of chunk" with "fill holes"
   EXPECT_EQ(wb->mesh.faceCount, 15);
+  EXPECT_TRUE(NoteIs(*wb, "Filled holes with 1 face")) << wb->menuUi.resultText;
   ASSERT_EQ(wb->mesh.chunks.size() >= 2, true);
   const int32_t chunkFaces = wb->mesh.chunks[0].faceCount;
   ChunkOperation(*wb, 0, 2);  // "tesselate chunk"
   EXPECT_EQ(wb->mesh.faceCount, 15 + 3 * chunkFaces);
   EXPECT_EQ(wb->mesh.chunkCount, 2);
+  EXPECT_TRUE(NoteIs(*wb, ("Tesselated " + std::to_string(chunkFaces) + " faces").c_str()));
   wb->menuUi.resultFrames = 0;
   for (const int32_t chunk : {2, 65535, -1}) {
     ChunkOperation(*wb, chunk, 2);
     EXPECT_TRUE(NoteIs(*wb, "Nothing to tesselate.."));
     EXPECT_EQ(wb->mesh.faceCount, 15 + 3 * chunkFaces);
+  }
+}
+
+TEST(TessCommands, ChunkOperationsSayWhatTheyDid) {
+  auto wb = MenuWorkbench();
+  struct Case {
+    int operation;
+    int32_t picked;
+    int faces;  // after the operation; the series starts with 14
+    const char* note;
+  } cases[] = {
+      {1, 0, 14, "Inverted the normal vectors of the chunk"},
+      {4, 1, 7, "Removed 7 faces"},          // delete chunk
+      {7, 3, 13, "Removed 1 face"},          // remove triangle
+      {6, 0, 14, "Nothing merged"},          // merge in chunk without a normal tolerance
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    HoledOctahedron(*wb);
+    RunItem(*wb, ItemMakeSerie);
+    ASSERT_EQ(wb->mesh.faceCount, 14);
+    wb->menuUi.resultFrames = 0;
+    ChunkOperation(*wb, c.picked, c.operation);
+    EXPECT_EQ(wb->mesh.faceCount, c.faces);
+    EXPECT_TRUE(NoteIs(*wb, c.note)) << wb->menuUi.resultText;
   }
 }
