@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -5,6 +6,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "files/writers.h"
 #include "platform/sdl_platform.h"
 #include "shell/memory.h"
 #include "shell/start_up.h"
@@ -14,20 +16,42 @@ namespace {
 
 const char kWorkbenchUsage[] =
     "usage: quarnel [FILE]\n"
+    "       quarnel --save-as EXT [FILE]\n"
     "Opens the workbench window with FILE (3DS, PLY, ASC, LWO or MD2); without FILE\n"
     "the open-file picker is shown, and a cancel gives the built-in heart.\n"
+    "--save-as obj (or off, 3ds, stl, ply, asc): \"process save\" writes the object in\n"
+    "that format (objectA.obj, ...) whichever object format the menu shows.\n"
     "A FILE whose name starts with '-' is given after '--'.\n"
     "Escape ends the program. Other commands: quarnel info|convert|render --help\n";
 
-// Parses [--] [FILE]. Returns the exit code for a finished run (help, usage error) or -1 with
-// `file` set when the workbench should start.
-int ParseWorkbenchArguments(int argc, char** argv, std::string& file) {
+// The lower-case extension when it names an object format "process save" can write in place
+// of the menu's (.bin would write the chunk table, not the object), else "".
+std::string ObjectSaveExtension(std::string extension) {
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  SaveFormat format;
+  if (!SaveFormatOfName("object." + extension, format) || format == SaveFormat::Chunks) return "";
+  return extension;
+}
+
+// Parses [--save-as EXT] [--] [FILE]. Returns the exit code for a finished run (help, usage
+// error) or -1 with `file` (and `saveExtension`, when given) set when the workbench should start.
+int ParseWorkbenchArguments(int argc, char** argv, std::string& file, std::string& saveExtension) {
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (!optionsEnded && IsHelpArgument(arg)) {
       std::fputs(kWorkbenchUsage, stdout);
       return 0;
+    }
+    if (!optionsEnded && (std::strcmp(arg, "--save-as") == 0 || std::strncmp(arg, "--save-as=", 10) == 0)) {
+      const char* value = arg[9] == '=' ? arg + 10 : (i + 1 < argc ? argv[++i] : "");
+      saveExtension = ObjectSaveExtension(value);
+      if (saveExtension.empty()) {
+        std::fprintf(stderr, "quarnel: --save-as takes obj, off, 3ds, stl, ply or asc, not \"%s\"\n%s",
+                     value, kWorkbenchUsage);
+        return 2;
+      }
+      continue;
     }
     if (!optionsEnded && std::strcmp(arg, "--") == 0) {
       optionsEnded = true;
@@ -49,11 +73,13 @@ int ParseWorkbenchArguments(int argc, char** argv, std::string& file) {
 }  // namespace
 
 int RunWorkbench(int argc, char** argv) {
-  std::string firstFile;
-  if (const int finished = ParseWorkbenchArguments(argc, argv, firstFile); finished >= 0)
+  std::string firstFile, saveExtension;
+  if (const int finished = ParseWorkbenchArguments(argc, argv, firstFile, saveExtension);
+      finished >= 0)
     return finished;
 
   auto wb = std::make_unique<Workbench>();
+  wb->commandSettings.saveExtension = saveExtension;
   const char* script = std::getenv("QUARNEL_TEST_EVENTS");
   std::string error;
   if (!MakeSdlPlatform(wb->shell.platform, script ? script : "", error)) {

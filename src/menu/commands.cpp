@@ -153,15 +153,24 @@ void SketchNewObject(Workbench& wb, const Snapshot&) {
 }
 
 // "process save": the next letter names the file whatever its format; a failed save still
-// uses up its letter.
+// uses up its letter. A format named on the command line (--save-as obj) replaces the menu's
+// object formats under the same name: objectA.obj.
 void ProcessSave(Workbench& wb, const Snapshot&) {
-  char name[16];
+  char menuName[16];
   const char letter = wb.commandSettings.saveLetter;
   wb.commandSettings.saveLetter = NextSaveLetter(letter);
-  const int format = wb.menu[ItemSelectSaveFormat];
-  if (!*SaveName(format, letter, name)) return;
+  int format = wb.menu[ItemSelectSaveFormat];
+  if (!*SaveName(format, letter, menuName)) return;
+  std::string name = menuName;
+  const std::string& extension = wb.commandSettings.saveExtension;
+  const std::string renamed = name.substr(0, name.size() - 3) + extension;
+  SaveFormat chosen;
+  if (format <= int(SaveFormat::ASC) && !extension.empty() && SaveFormatOfName(renamed, chosen)) {
+    name = renamed;
+    format = int(chosen);
+  }
   if (SaveFormat(format) == SaveFormat::Wav || SaveFormat(format) == SaveFormat::Mod) {
-    const bool written = SaveSound(wb, SaveFormat(format) == SaveFormat::Mod, name);
+    const bool written = SaveSound(wb, SaveFormat(format) == SaveFormat::Mod, name.c_str());
     std::error_code error;
     const auto bytes = written ? std::filesystem::file_size(name, error) : 0;
     ReportSave(wb, name, written, size_t(bytes), written ? "" : "the file could not be written");

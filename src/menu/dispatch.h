@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "menu/menu_states.h"
 
@@ -26,6 +27,9 @@ struct CommandSettings {
   bool submitDeformation = false;            // the next frame writes the deformation back
   std::function<uint32_t()> cycleCounter;    // replaces the cycle counter (tests)
   int visibilityRaster = 1000;               // side of the inside-face and -vertex rasters
+  std::string saveExtension;                 // "quarnel --save-as EXT": "process save" writes
+                                             // the object in this format instead of the
+                                             // menu's 3ds/stl/ply/asc (empty: the menu's)
 };
 
 // The mode group, in bit order: "edit mesh", "select Bezier object", "edit Bezier object",

@@ -74,6 +74,15 @@ TEST(Startup, UsageErrorsAndHelp) {
   EXPECT_NE(option.output.find("quarnel: unknown option --bogus\nusage: quarnel [FILE]"),
             std::string::npos)
       << option.output;
+  // --save-as names an object format "process save" can write.
+  for (const char* args : {"--save-as wav", "--save-as=bin", "--save-as"}) {
+    const ProgramRun save = RunQuarnel("wait:2;key:Escape", args);
+    EXPECT_EQ(save.exitCode, 2) << args;
+    EXPECT_NE(save.output.find("quarnel: --save-as takes obj, off, 3ds, stl, ply or asc"),
+              std::string::npos)
+        << save.output;
+  }
+  EXPECT_EQ(RunQuarnel("wait:2;key:Escape", "--save-as=OBJ " QUARNEL_TEST_DATA "/models/3ds/test1.3ds").exitCode, 0);
 }
 
 // With no display and no script the workbench says so and ends at once, whatever it was given.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "menu/dispatch.h"
@@ -69,6 +70,15 @@ struct InTempDir {
   ~InTempDir() { std::filesystem::current_path(before); }
 };
 
+// A menu workbench showing the built-in tetrahedron, chosen as a user would.
+std::unique_ptr<Workbench> TetrahedronWorkbench() {
+  auto wb = MenuWorkbench();
+  wb->menu[ItemSetCurrentObject] = 2;
+  ClickItem(*wb, ItemSetCurrentObject);
+  ClickPopupValue(*wb, 2);
+  return wb;
+}
+
 TEST(Dispatch, SaveLettersRunFromAToYAndStartAgain) {
   char name[16];
   EXPECT_STREQ(SaveName(0, 'A', name), "objectA.3ds");
@@ -76,10 +86,7 @@ TEST(Dispatch, SaveLettersRunFromAToYAndStartAgain) {
   EXPECT_STREQ(SaveName(5, 'B', name), "sounddB.wav");
   EXPECT_STREQ(SaveName(7, 'A', name), "");
   InTempDir here;
-  auto wb = MenuWorkbench();
-  wb->menu[ItemSetCurrentObject] = 2;  // the tetrahedron
-  ClickItem(*wb, ItemSetCurrentObject);
-  ClickPopupValue(*wb, 2);
+  auto wb = TetrahedronWorkbench();
   ASSERT_EQ(wb->mesh.faceCount, 4);
   std::string letters;
   for (int save = 0; save < 26; ++save) {
@@ -101,6 +108,42 @@ TEST(Dispatch, SaveLettersRunFromAToYAndStartAgain) {
   // The 26th save (format 25 % 7 = 4) reuses "A".
   EXPECT_TRUE(fs::exists("chunksA.bin"));
   EXPECT_FALSE(fs::exists("objectZ.3ds"));
+}
+
+// "quarnel --save-as obj" (or off): the menu's object formats give way to the one named on the
+// command line, under the same letters; chunks and sounds stay what the menu says.
+TEST(Dispatch, ASaveFormatFromTheCommandLineReplacesTheMenusObjectFormats) {
+  InTempDir here;
+  auto wb = TetrahedronWorkbench();
+  ASSERT_EQ(wb->mesh.faceCount, 4);
+  struct Case {
+    const char* extension;
+    int menuFormat;
+    const char* file;
+    const char* firstLine;  // nullptr: not a text file
+  } cases[] = {
+      {"obj", 1, "objectA.obj", nullptr},  // the menu says stl
+      {"off", 0, "objectB.off", "OFF"},    // the menu says 3ds
+      {"off", 4, "chunksC.bin", nullptr},  // the chunk table is not an object format
+  };
+  for (const Case& c : cases) {
+    wb->commandSettings.saveExtension = c.extension;
+    wb->menu[ItemSelectSaveFormat] = uint8_t(c.menuFormat);
+    wb->menuUi.selection = ItemProcessSave;
+    Dispatch(*wb);
+    std::ifstream in(c.file);
+    ASSERT_TRUE(in) << c.file;
+    std::string first;
+    std::getline(in, first);
+    if (c.firstLine) {
+      EXPECT_EQ(first, c.firstLine) << c.file;
+    }
+  }
+  // The OBJ holds the four faces.
+  std::ifstream obj("objectA.obj");
+  int faces = 0;
+  for (std::string line; std::getline(obj, line);) faces += line.rfind("f ", 0) == 0;
+  EXPECT_EQ(faces, 4);
 }
 
 TEST(Dispatch, ObjectCommandsReplaceOrJoinTheObject) {
