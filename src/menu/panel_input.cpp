@@ -147,12 +147,22 @@ void PanelWheel(Workbench& wb, int delta) {
   if (ui.records.size() < size_t(kMenuItemCount)) return;
   const MenuRecord& first = ui.records.front();
   const MenuRecord& last = ui.records[size_t(kMenuItemCount - 1)];
-  const bool allowed = (delta < 0 && last.y0 >= ui.listHeight - 10) || (delta > 0 && first.y0 <= 0);
-  if (!allowed) return;
-  for (int i = 0; i < kMenuItemCount; ++i) {
-    ui.records[size_t(i)].y0 = int16_t(ui.records[size_t(i)].y0 + delta);
-    ui.records[size_t(i)].y1 = int16_t(ui.records[size_t(i)].y1 + delta);
+  // A fast wheel reports several notches in one event: each notch is tested and moved on its
+  // own, so the list overshoots its limit by one notch at most however far it is turned.
+  constexpr int kNotch = 60;
+  bool moved = false;
+  while (delta != 0) {
+    const int step = std::clamp(delta, -kNotch, kNotch);
+    const bool allowed = (step < 0 && last.y0 >= ui.listHeight - 10) || (step > 0 && first.y0 <= 0);
+    if (!allowed) break;
+    for (int i = 0; i < kMenuItemCount; ++i) {
+      ui.records[size_t(i)].y0 = int16_t(ui.records[size_t(i)].y0 + step);
+      ui.records[size_t(i)].y1 = int16_t(ui.records[size_t(i)].y1 + step);
+    }
+    delta -= step;
+    moved = true;
   }
+  if (!moved) return;
   DrawMenu(wb, MenuDrawMode::Normal, true);
   Repaint(wb);
 }

@@ -229,6 +229,11 @@ TEST(PanelInput, WheelScrollsWithinItsLimits) {
   EXPECT_EQ(ui.records[0].y0, 2);
   PanelWheel(*wb, 60);
   EXPECT_EQ(ui.records[0].y0, 2);
+  // A fast wheel's many notches in one event stop at the same limits.
+  PanelWheel(*wb, -60 * 1000);
+  EXPECT_EQ(ui.records[kMenuItemCount - 1].y0, lastTop);
+  PanelWheel(*wb, 60 * 1000);
+  EXPECT_EQ(ui.records[0].y0, 2);
   // The wheel closes an open popup.
   KeySelect(*wb, KeyF12);
   PanelWheel(*wb, -60);
