@@ -39,10 +39,15 @@ void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
 void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
+// The mesh arrays take their blocks from these instead of new; this program's versions count
+// them like every other allocation (calloc hands out zeroed memory as the library's do).
+void* AllocateZeroedBlock(size_t bytes) { return Counted(std::calloc(1, bytes ? bytes : 1)); }
+void ReleaseZeroedBlock(void* block, size_t) { operator delete(block); }
+
 namespace {
 
-template <class T>
-size_t Bytes(const std::vector<T>& v) {
+template <class T, class Allocator>
+size_t Bytes(const std::vector<T, Allocator>& v) {
   return v.capacity() * sizeof(T);
 }
 

@@ -42,6 +42,17 @@ void operator delete(void* p) noexcept {
 }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
+// The mesh arrays take their blocks from these instead of new; this program's versions count
+// them like every other allocation (calloc hands out zeroed memory as the library's do).
+void* AllocateZeroedBlock(size_t bytes) {
+  void* p = std::calloc(1, bytes + 16);
+  if (!p) throw std::bad_alloc();
+  *static_cast<size_t*>(p) = bytes;
+  Count((long long)bytes);
+  return static_cast<char*>(p) + 16;
+}
+void ReleaseZeroedBlock(void* block, size_t) { operator delete(block); }
+
 namespace {
 
 constexpr int kSides = 500;
