@@ -25,7 +25,7 @@
 #include "../bench_meshes.h"
 #include "files/load_object.h"
 #include "render/view_transform.h"
-#include "shell/file_io.h"
+#include "base/file_io.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/commands.h"
 #include "files/writers.h"
-#include "shell/file_io.h"
+#include "base/file_io.h"
 #include "shell/workbench.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/commands.h"
 #include "files/load_object.h"
-#include "shell/file_io.h"
+#include "base/file_io.h"
 #include "shell/workbench.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "render/procedural_steps.h"
 #include "render/render_frame.h"
 #include "render/view_transform.h"
-#include "shell/file_io.h"
+#include "base/file_io.h"
 #include "shell/layout.h"
 #include "shell/memory.h"
 #include "shell/workbench.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "shell/file_io.h"
+#include "base/file_io.h"
 
 std::vector<uint8_t> BuildObjectImage(const Mesh& mesh, SaveFormat format,
                                       std::span<const Vec3> positions) {

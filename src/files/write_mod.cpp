@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "files/sound.h"
-#include "shell/file_io.h"
+#include "base/file_io.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "files/file_bytes.h"
 #include "files/sound.h"
-#include "shell/file_io.h"
+#include "base/file_io.h"
 
 std::vector<uint8_t> BuildWavImage(WavePicture picture, int exponent, WaveTone tone) {
   const std::vector<int32_t> values = BuildWave(picture, exponent, tone, 16);

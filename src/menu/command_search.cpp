@@ -8,7 +8,7 @@
 #include "menu/menu_panel.h"
 #include "menu/text.h"
 #include "menu/undo.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "shell/workbench.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "menu/menu_items.h"
 
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 
 namespace {
 

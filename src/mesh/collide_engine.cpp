@@ -6,7 +6,7 @@
 
 #include "mesh/mesh_ops.h"
 #include "mesh/sort.h"
-#include "shell/job_runner.h"
+#include "base/job_runner.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "mesh/mesh_ops.h"
 #include "render/pixel_math.h"
-#include "shell/job_runner.h"
+#include "base/job_runner.h"
 
 constexpr int kVisibilityGroups = 4;
 

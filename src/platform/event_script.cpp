@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <deque>
 #include <memory>
 
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "platform/event_script.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "render/shadow_map.h"
 #include "render/view_transform.h"
 #include "shapes/builtin_objects.h"
-#include "shell/job_runner.h"
+#include "base/job_runner.h"
 #include "surface/tex_coords.h"
 
 const DisplayModeEntry kDisplayModes[kDisplayModeCount] = {

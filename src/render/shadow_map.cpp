@@ -5,7 +5,7 @@
 
 #include "render/draw_faces_depth_only.h"
 #include "render/spans.h"
-#include "shell/job_runner.h"
+#include "base/job_runner.h"
 #include "shell/workbench.h"
 
 void ShadowRotation(const float d[3], float m[9]) {

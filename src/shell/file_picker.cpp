@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "menu/text.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "shell/present.h"
 #include "shell/window_proc.h"
 #include "shell/workbench.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/file_io.h"
+#include "base/file_io.h"
 #include "shell/file_picker.h"
 #include "shell/message_box.h"
 #include "shell/open_file.h"

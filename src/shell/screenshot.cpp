@@ -6,7 +6,7 @@
 #include "menu/status.h"
 #include "menu/status_notice.h"
 #include "render/png_out.h"
-#include "shell/file_io.h"
+#include "base/file_io.h"
 #include "shell/workbench.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
 #include "menu/undo.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "mesh/mesh_ops.h"
 #include "shapes/square_editor.h"
 #include "shell/open_file.h"

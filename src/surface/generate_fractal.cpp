@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "shell/job_runner.h"
+#include "base/job_runner.h"
 #include "surface/textures.h"
 
 uint32_t FractalValue(float cx, float cy) {

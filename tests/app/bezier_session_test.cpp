@@ -11,7 +11,7 @@
 
 #include "menu/menu_panel.h"
 #include "menu/menu_states.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "platform/sdl_platform.h"
 #include "shapes/bezier_objects.h"
 #include "shell/start_up.h"

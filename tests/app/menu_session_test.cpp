@@ -20,7 +20,7 @@
 #include "menu/menu_items.h"
 #include "menu/menu_panel.h"
 #include "menu/status.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "platform/sdl_platform.h"
 #include "shell/start_up.h"
 #include "shell/workbench.h"

@@ -5,7 +5,7 @@
 #include "menu/menu_items.h"
 #include "menu/text.h"
 #include "menu/undo.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "menu_fixture.h"
 #include "shell/window_input.h"
 

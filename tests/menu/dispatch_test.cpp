@@ -9,7 +9,7 @@
 #include "menu/dispatch.h"
 #include "menu/status.h"
 #include "menu/menu_items.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "mesh/mesh_ops.h"
 #include "render/part_edit.h"
 #include "../shell/temp_dir.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "menu/menu_items.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 
 namespace {
 

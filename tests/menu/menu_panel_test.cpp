@@ -4,7 +4,7 @@
 
 #include "menu/menu_items.h"
 #include "menu/text.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "menu_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "menu/menu_items.h"
 #include "menu/menu_panel.h"
 #include "menu/subsystem_calls.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
 #include "shell/window_input.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "menu/dispatch.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "menu_fixture.h"
 #include "mesh/mesh_ops.h"
 #include "shell/window_input.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 
 TEST(EventScript, KeyNamesGiveTheirVirtualKeys) {
   struct Case { const char* name; int key; };

@@ -13,7 +13,7 @@
 #include "render/spans.h"
 #include "render/view_transform.h"
 #include "render_fixture.h"
-#include "shell/job_runner.h"
+#include "base/job_runner.h"
 
 namespace {
 

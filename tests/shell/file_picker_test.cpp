@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_platform.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "shell/open_file.h"
 #include "shell/workbench.h"
 #include "temp_dir.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "fake_platform.h"
 #include "shell/present.h"
 #include "shell/window_proc.h"

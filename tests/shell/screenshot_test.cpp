@@ -8,7 +8,7 @@
 #include "menu/dispatch.h"
 #include "menu/menu_panel.h"
 #include "menu/status_notice.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
 #include "shell/window_input.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "fake_platform.h"
-#include "menu/virtual_keys.h"
+#include "base/virtual_keys.h"
 #include "shell/workbench.h"
 
 TEST(StartUp, LaysOutFromTheScreenOpensTheWindowAndRunsUntilEscape) {

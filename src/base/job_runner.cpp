@@ -1,4 +1,4 @@
-#include "shell/job_runner.h"
+#include "base/job_runner.h"
 
 #include <exception>
 #include <system_error>

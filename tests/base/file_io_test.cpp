@@ -1,4 +1,4 @@
-#include "shell/file_io.h"
+#include "base/file_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "temp_dir.h"
+#include "../shell/temp_dir.h"
 
 
 TEST(WholeFile, WriteThenReadGivesTheSameBytesAndReplacesOldContent) {

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "shell/file_io.h"
+#include "base/file_io.h"
 
 namespace {
 

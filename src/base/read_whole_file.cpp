@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/file_io.h"
-#include "shell/memory.h"
+#include "base/file_io.h"
+#include "base/memory_blocks.h"
 
 namespace {
 
