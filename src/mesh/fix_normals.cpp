@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "mesh/mesh_ops.h"
-#include "render/pixel_math.h"
-#include "render/spans.h"
-#include "render/walk_depth_triangle.h"
+#include "raster/pixel_math.h"
+#include "raster/spans.h"
+#include "raster/walk_depth_triangle.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "mesh/inside_ops.h"
 #include "mesh/mesh_ops.h"
 #include "mesh/visibility_raster.h"
-#include "render/spans.h"
+#include "raster/spans.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "mesh/collide_engine.h"
 #include "mesh/mesh_ops.h"
-#include "render/pixel_math.h"
-#include "render/spans.h"
-#include "render/walk_depth_triangle.h"
+#include "raster/pixel_math.h"
+#include "raster/spans.h"
+#include "raster/walk_depth_triangle.h"
 
 namespace {
 

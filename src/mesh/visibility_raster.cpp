@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "mesh/mesh_ops.h"
-#include "render/pixel_math.h"
+#include "raster/pixel_math.h"
 #include "base/job_runner.h"
 
 constexpr int kVisibilityGroups = 4;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "mesh/mesh.h"
-#include "render/span_types.h"
-#include "render/walk_depth_triangle.h"
+#include "raster/span_types.h"
+#include "raster/walk_depth_triangle.h"
 
 // One sampled direction: the byte angles of rotationFromByteAngles.
 struct ByteDirection {

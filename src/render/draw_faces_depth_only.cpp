@@ -1,8 +1,8 @@
 #include "render/draw_faces_depth_only.h"
 
-#include "render/pixel_math.h"
+#include "raster/pixel_math.h"
 #include "render/spans_per_pixel.h"
-#include "render/walk_depth_triangle.h"
+#include "raster/walk_depth_triangle.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "mesh/mesh.h"
-#include "render/span_types.h"
+#include "raster/span_types.h"
 #include "shell/workbench.h"
 
 constexpr ModeTag kTagPeel = MakeTag("peel");  // view positions, span and target handed in

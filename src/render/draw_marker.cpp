@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/pixel_math.h"
+#include "raster/pixel_math.h"
 
 void DrawMarker(const OverlayTarget& target, Vec3 point, uint32_t colour, int32_t pick,
                 int32_t limitX, int32_t limitY) {

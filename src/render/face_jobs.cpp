@@ -6,10 +6,10 @@
 #include "render/lines.h"
 #include "render/per_pixel_frame.h"
 #include "render/planar_shadow.h"
-#include "render/pixel_math.h"
-#include "render/spans.h"
+#include "raster/pixel_math.h"
+#include "raster/spans.h"
 #include "render/view_transform.h"
-#include "render/walk_depth_triangle.h"
+#include "raster/walk_depth_triangle.h"
 
 namespace {
 

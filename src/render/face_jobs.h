@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "render/walk_triangle.h"
+#include "raster/walk_triangle.h"
 #include "shell/workbench.h"
 
 constexpr uint32_t kJobPartMask = 0xFFFF;

@@ -1,11 +1,11 @@
 #include "render/lines.h"
 
-#include "render/simd.h"
+#include "raster/simd.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "render/pixel_math.h"
+#include "raster/pixel_math.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "render/simd.h"
+#include "raster/simd.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "render/lines.h"
-#include "render/pixel_math.h"
+#include "raster/pixel_math.h"
 
 void DrawNodes(Workbench& wb) {
   const Mesh& mesh = wb.mesh;

@@ -5,7 +5,7 @@
 
 #include "render/lines.h"
 #include "render/overlays.h"
-#include "render/pixel_math.h"
+#include "raster/pixel_math.h"
 
 namespace {
 

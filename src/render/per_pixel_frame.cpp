@@ -5,7 +5,7 @@
 #include "render/draw_faces_depth_only.h"
 #include "render/face_jobs.h"
 #include "render/fur_noise.h"
-#include "render/spans.h"
+#include "raster/spans.h"
 #include "shell/workbench.h"
 
 namespace {

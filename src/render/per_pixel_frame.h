@@ -7,7 +7,7 @@
 
 #include "mesh/mesh.h"
 #include "render/spans_per_pixel.h"
-#include "render/walk_triangle.h"
+#include "raster/walk_triangle.h"
 
 struct Workbench;
 

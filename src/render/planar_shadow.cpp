@@ -1,13 +1,13 @@
 #include "render/planar_shadow.h"
 
-#include "render/simd.h"
+#include "raster/simd.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
-#include "render/pixel_math.h"
-#include "render/walk_depth_triangle.h"
+#include "raster/pixel_math.h"
+#include "raster/walk_depth_triangle.h"
 
 void ShadowProjection(const float r[3], const float n[4], float m[16]) {
   const float d = r[0] * n[0] + r[1] * n[1] + r[2] * n[2];

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "mesh/mesh.h"
-#include "render/span_types.h"
+#include "raster/span_types.h"
 #include "surface/lights.h"
 
 // The 4 x 4 matrix (row-major) that casts a point along the unit ray direction r onto the plane

@@ -7,7 +7,7 @@
 #include "render/part_edit.h"
 #include "render/per_pixel_frame.h"
 #include "render/procedural_steps.h"
-#include "render/simd.h"
+#include "raster/simd.h"
 #include "render/shadow_map.h"
 #include "render/view_transform.h"
 #include "shapes/builtin_objects.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "mesh/mesh_ops.h"
-#include "render/pixel_math.h"
-#include "render/spans.h"
+#include "raster/pixel_math.h"
+#include "raster/spans.h"
 
 void MarkFacesSeenFrom(const Mesh& mesh, const Vec3* positions, const Mat3& rotation,
                        SeenFacesRaster& raster, uint8_t* seen) {

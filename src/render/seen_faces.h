@@ -8,7 +8,7 @@
 
 #include "mesh/mesh.h"
 #include "mesh/vector_math.h"
-#include "render/walk_depth_triangle.h"
+#include "raster/walk_depth_triangle.h"
 
 constexpr int kSeenRasterSize = 1000;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "render/draw_faces_depth_only.h"
-#include "render/spans.h"
+#include "raster/spans.h"
 #include "base/job_runner.h"
 #include "shell/workbench.h"
 

@@ -1,10 +1,10 @@
 #include "render/spans_per_pixel.h"
 
-#include "render/simd.h"
+#include "raster/simd.h"
 
-#include "render/pixel_math.h"
-#include "render/span_run.h"
-#include "render/spans.h"
+#include "raster/pixel_math.h"
+#include "raster/span_run.h"
+#include "raster/spans.h"
 #include "surface/pictures.h"
 
 namespace {

@@ -20,8 +20,8 @@
 
 #include <cstdint>
 
-#include "render/span_types.h"
-#include "render/walk_triangle.h"
+#include "raster/span_types.h"
+#include "raster/walk_triangle.h"
 #include "surface/lights.h"
 
 constexpr int kPerPixelValues = 6;  // z, nx, ny, nz, u, v

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "render/spans.h"
+#include "raster/spans.h"
 #include "render_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "render/face_jobs.h"
 #include "render/render_frame.h"
 #include "render/shadow_map.h"
-#include "render/spans.h"
+#include "raster/spans.h"
 #include "render/view_transform.h"
 #include "render_fixture.h"
 #include "base/job_runner.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "render/pixel_math.h"
+#include "raster/pixel_math.h"
 
 // One reciprocal of an edge's height serves its slope and all its value gradients; a zero
 // height gives a slope and gradients that are never read.

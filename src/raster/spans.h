@@ -18,8 +18,8 @@
 
 #include <cstdint>
 
-#include "render/span_types.h"
-#include "render/walk_triangle.h"
+#include "raster/span_types.h"
+#include "raster/walk_triangle.h"
 
 // Per-pixel colour, each channel rounded to nearest and saturated to 0..255.
 void TexelSpanColour(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "render/pixel_math.h"
-#include "render/simd_portable.h"
-#include "render/span_run.h"
+#include "raster/pixel_math.h"
+#include "raster/simd_portable.h"
+#include "raster/span_run.h"
 
 #if defined(__SSE2__) && !defined(QUARNEL_PORTABLE_SIMD)
 #include <immintrin.h>

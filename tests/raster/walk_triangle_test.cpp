@@ -1,4 +1,4 @@
-#include "render/walk_triangle.h"
+#include "raster/walk_triangle.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // coordinates come from whatever object the user opened.
 #pragma once
 
-#include "render/simd.h"
+#include "raster/simd.h"
 
 #include <cstdint>
 

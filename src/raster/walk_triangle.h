@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "render/span_types.h"
+#include "raster/span_types.h"
 
 constexpr int kMaxWalkValues = 8;
 

@@ -1,10 +1,10 @@
-#include "render/spans.h"
+#include "raster/spans.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "render_fixture.h"
+#include "../render/render_fixture.h"
 #include "shell/layout.h"
 
 namespace {

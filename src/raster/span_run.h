@@ -2,11 +2,11 @@
 // pixel: shared by the map, texel and per-pixel lighting spans so they all cover the same pixels.
 #pragma once
 
-#include "render/simd.h"
+#include "raster/simd.h"
 
 #include <cstdint>
 
-#include "render/span_types.h"
+#include "raster/span_types.h"
 
 // A run after clipping: first and end column, the values at the first pixel and their
 // per-pixel gradients (taken over the unclipped run).

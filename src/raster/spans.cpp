@@ -1,11 +1,11 @@
-#include "render/spans.h"
+#include "raster/spans.h"
 
-#include "render/simd.h"
+#include "raster/simd.h"
 
 #include <cmath>
 
-#include "render/pixel_math.h"
-#include "render/span_run.h"
+#include "raster/pixel_math.h"
+#include "raster/span_run.h"
 
 namespace {
 

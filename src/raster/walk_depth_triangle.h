@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "render/span_types.h"
+#include "raster/span_types.h"
 
 // A corner: pixel position (the view position rounded, ties to even, saturated to int16) and
 // the unrounded depth.

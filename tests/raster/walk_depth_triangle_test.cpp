@@ -1,11 +1,11 @@
-#include "render/walk_depth_triangle.h"
+#include "raster/walk_depth_triangle.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "render/spans.h"
-#include "render/walk_triangle.h"
+#include "raster/spans.h"
+#include "raster/walk_triangle.h"
 
 namespace {
 

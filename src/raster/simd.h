@@ -6,7 +6,7 @@
 #if defined(__SSE2__) && !defined(QUARNEL_PORTABLE_SIMD)
 #include <immintrin.h>
 #else
-#include "render/simd_portable.h"
+#include "raster/simd_portable.h"
 using __m128 = simd_portable::Float4;
 using __m128i = simd_portable::Int4;
 using namespace simd_portable;

@@ -1,8 +1,8 @@
-#include "render/walk_triangle.h"
+#include "raster/walk_triangle.h"
 
 #include <utility>
 
-#include "render/walk_common.h"
+#include "raster/walk_common.h"
 
 namespace {
 
