@@ -45,7 +45,7 @@ inline void BuildTorus(Workbench& wb, int rings, int sides) {
   for (int i = 0; i < rings; ++i)
     for (int j = 0; j < sides; ++j) TorusQuad(i, j, rings, sides, &m.faces[size_t(2 * (i * sides + j))]);
   MeshHooks hooks;
-  hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu);
+  hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu[ItemTextureMapping]);
   recomputeMesh(m, kTagFirs, hooks);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/workbench.h"
 #include "surface/surface_commands.h"
 #include "surface/tex_coords.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -36,11 +37,11 @@ void TeapotTessellation(benchmark::State& state) {
   auto wb = MakeBench();
   SetUpBezierObject(wb->bezier, BezierPot, wb->mesh);
   MeshHooks hooks;
-  hooks.textureCoordinates = TexCoordHook(wb->pictures, wb->menu);
+  hooks.textureCoordinates = TexCoordHook(wb->pictures, wb->menu[ItemTextureMapping]);
   for (auto _ : state) {
     BuildViewRotation(wb->viewState);
     TessellateBezierObject(wb->bezier, wb->mesh, CurrentBezierView(*wb), hooks);
-    AdvanceViewAngles(wb->viewState, wb->menu);
+    AdvanceViewAngles(wb->viewState, ViewTurnSettingsOf(wb->menu));
     benchmark::DoNotOptimize(wb->mesh.vertices.data());
   }
   state.counters["faces"] = double(wb->mesh.faceCount);
@@ -52,7 +53,7 @@ void TeapotFrame(benchmark::State& state) {
   SetUpBezierObject(wb->bezier, BezierPot, wb->mesh);
   for (auto _ : state) {
     RenderFrame(*wb);
-    AdvanceViewAngles(wb->viewState, wb->menu);
+    AdvanceViewAngles(wb->viewState, ViewTurnSettingsOf(wb->menu));
     benchmark::DoNotOptimize(wb->view.viewBuffer.data());
   }
   state.counters["faces"] = double(wb->mesh.faceCount);
@@ -64,7 +65,7 @@ void TorusFrameOfTeapotSize(benchmark::State& state) {
   bench::BuildTorus(*wb, 48, 40);
   for (auto _ : state) {
     RenderFrame(*wb);
-    AdvanceViewAngles(wb->viewState, wb->menu);
+    AdvanceViewAngles(wb->viewState, ViewTurnSettingsOf(wb->menu));
     benchmark::DoNotOptimize(wb->view.viewBuffer.data());
   }
   state.counters["faces"] = double(wb->mesh.faceCount);

@@ -14,6 +14,7 @@
 #include "shell/layout.h"
 #include "shell/workbench.h"
 #include "surface/surface_commands.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void EditStep(benchmark::State& state) {
   BuildViewRotation(wb.viewState);
   for (auto _ : state) {
     TransformVertices(wb.mesh, wb.viewState, false);
-    ApplyPartEdit(wb, wb.menu);
+    ApplyPartEdit(wb, PartEditSettingsOf(wb.menu));
     benchmark::DoNotOptimize(wb.mesh.viewVertices.data());
   }
   state.counters["faces"] = double(wb.mesh.faceCount);

@@ -18,6 +18,7 @@
 #include "shell/workbench.h"
 #include "surface/surface_commands.h"
 #include "surface/tex_coords.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void RenderMode(benchmark::State& state) {
   const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     RenderFrame(wb);
-    AdvanceViewAngles(wb.viewState, wb.menu);
+    AdvanceViewAngles(wb.viewState, ViewTurnSettingsOf(wb.menu));
     benchmark::DoNotOptimize(wb.view.viewBuffer.data());
   }
   state.counters["faces"] = double(wb.mesh.faceCount);

@@ -26,6 +26,7 @@
 #include "files/load_object.h"
 #include "render/view_transform.h"
 #include "base/file_io.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ double TimeFrames(GLuint program, GLsizei indexCount, const Options& o, ViewStat
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
     glFinish();
-    AdvanceViewAngles(view, menu);
+    AdvanceViewAngles(view, ViewTurnSettingsOf(menu));
   };
   for (int i = 0; i < 3; ++i) frame();  // shader compilation and first-touch costs
   using Clock = std::chrono::steady_clock;

@@ -55,7 +55,7 @@ void BuildBezier(Workbench& wb, uint8_t object) {
   BezierView view;
   view.scaledViewRotation = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   MeshHooks hooks;
-  hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu);
+  hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu[ItemTextureMapping]);
   TessellateBezierObject(wb.bezier, wb.mesh, view, hooks);
   recomputeMesh(wb.mesh, 0, hooks);
 }

@@ -216,7 +216,7 @@ void PlaceObjectInView(Workbench& wb) {
   BuildViewRotation(wb.viewState);
   RotateNormals(mesh, wb.viewState);
   TransformVertices(mesh, wb.viewState, false);
-  PlaceOnScreen(mesh, wb.layout);
+  PlaceOnScreen(mesh, wb.layout.viewCentreX, wb.layout.viewCentreY);
 }
 
 void RunCommand(Workbench& wb, const ApplyCommand& command, const ApplyState& state) {

@@ -23,6 +23,7 @@
 #include "shell/workbench.h"
 #include "surface/shadows.h"
 #include "surface/surface_commands.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ int Render(const RenderOptions& o) {
     if (menu[ItemSplineObject] != 0) SplineEditorStep(*wb);
     RenderFrame(*wb);
     if (menu[ItemEditMesh] != 0) DrawFrameEditMarkers(*wb);
-    if (k + 1 < o.frames) AdvanceViewAngles(wb->viewState, menu);
+    if (k + 1 < o.frames) AdvanceViewAngles(wb->viewState, ViewTurnSettingsOf(menu));
   }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "files/writers.h"
-#include "menu/text.h"
+#include "base/format_number.h"
 
 namespace {
 

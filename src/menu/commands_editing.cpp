@@ -39,7 +39,7 @@ void GroupChunkVertices(Workbench& wb) {
   if (!ChunksLackVertexRuns(mesh)) return;
   sortChunksCommand(mesh, CommandHooks(wb));
   TransformVertices(mesh, wb.viewState, wb.menu[ItemSplineObject] != 0);
-  PlaceOnScreen(mesh, wb.layout);
+  PlaceOnScreen(mesh, wb.layout.viewCentreX, wb.layout.viewCentreY);
 }
 
 void FinishSketch(Workbench& wb) {

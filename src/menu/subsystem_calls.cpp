@@ -46,7 +46,7 @@ void BuildSplineFrom(Workbench& wb, const SplineSettings& settings) {
   UpdateSplineEditor(wb.spline, settings);
   // A drag rebuilds on every move: only texture coordinates, no progress texts.
   MeshHooks hooks;
-  hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu);
+  hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu[ItemTextureMapping]);
   BuildSplineObject(wb.mesh, wb.spline, settings, hooks);
 }
 
@@ -104,7 +104,7 @@ void WriteBackSplinePoint(Workbench& wb) {
   if (SplineObjectShown(wb))
     BuildSplineFrom(wb, settings);
   else if (wb.mesh.vertexCount > 0)
-    TexCoordHook(wb.pictures, wb.menu)(wb.mesh);
+    TexCoordHook(wb.pictures, wb.menu[ItemTextureMapping])(wb.mesh);
 }
 
 void DrawSquareEditorIfAny(Workbench& wb) { RedrawSquareEditor(wb); }
@@ -115,7 +115,7 @@ void LoadTextureFromImage(Workbench& wb) {
 
 MeshHooks CommandHooks(Workbench& wb) {
   MeshHooks hooks = ProgressHooks(wb);
-  hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu);
+  hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu[ItemTextureMapping]);
   return hooks;
 }
 

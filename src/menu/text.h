@@ -1,9 +1,10 @@
-// Text drawing, the box outline and the number-to-text routines used by every on-screen text
-// and by the text file writers.
+// Text drawing and the box outline used by every on-screen text; the number-to-text routines
+// come from base/format_number.h.
 #pragma once
 
 #include <cstdint>
 
+#include "base/format_number.h"
 #include "menu/font.h"
 
 // Separator between the lines of a caption or value name; DrawText stops at it or at a zero.
@@ -27,15 +28,3 @@ const char* DrawText(uint32_t* buffer, int pitch, int height, int x, int y, cons
 // rectangle is not empty. Pixels outside the `pitch` x `height` buffer are skipped.
 void DrawFrame(uint32_t* buffer, int pitch, int height, int x0, int y0, int x1, int y1,
                uint32_t colour, int limitX, int limitY);
-
-// Writes the decimal digits of `value` and a zero byte to `destination` (at most 11 bytes);
-// returns the position after the zero byte.
-char* FormatUnsigned(uint32_t value, char* destination);
-
-// Room FormatReal needs for any float and up to 16 fraction digits.
-constexpr int kFormatRealMax = 64;
-
-// Writes `value` in decimal with at most `fractionDigits` (1 to 16) fraction digits, stopping
-// early once the rest is exactly zero but always writing at least one; a set sign bit gives a
-// leading "-". No zero byte is written; returns the position after the last character.
-char* FormatReal(float value, char* destination, int fractionDigits);

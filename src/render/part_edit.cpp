@@ -41,9 +41,10 @@ Vec3 ControlPointDrag(const InteractionState& in) {
 
 // The settings of the chosen deformation, with `lattice` the frame's copy of the lattice (the
 // dragged point already moved, so the surface follows the drag live).
-DeformSettings DeformSettingsOf(Workbench& wb, const MenuStates& menu, const Vec3* lattice) {
+DeformSettings DeformSettingsOf(Workbench& wb, const PartEditSettings& settings,
+                                const Vec3* lattice) {
   DeformSettings s;
-  s.kind = DeformKind(std::min<int>(menu[ItemChooseDeformation], 4));
+  s.kind = DeformKind(std::min<int>(settings.chooseDeformation, 4));
   const BezierState& b = wb.bezier;
   if (b.latticeRest.size() == size_t(kLatticePointCount) &&
       b.indices.size() >= size_t(kBezierObjects[BezierBox].firstIndex + 64)) {
@@ -52,8 +53,8 @@ DeformSettings DeformSettingsOf(Workbench& wb, const MenuStates& menu, const Vec
     s.boxPatches = b.indices.data() + kBezierObjects[BezierBox].firstIndex;
   }
   s.viewRotation = wb.viewState.viewRotation;
-  s.volumeFactor = menu[ItemFactorTolerance];
-  s.twistTurns = menu[ItemFactorDisplacement] + 1;
+  s.volumeFactor = settings.factorTolerance;
+  s.twistTurns = settings.factorDisplacement + 1;
   s.cageLive = wb.editControls.cageLive;
   s.cageRest = wb.editControls.cageRest;
   const int16_t* w = wb.layout.handlePositions;
@@ -63,7 +64,7 @@ DeformSettings DeformSettingsOf(Workbench& wb, const MenuStates& menu, const Vec
 
 // The frame's copy of the lattice: the stored points, with a dragged point moved as its
 // release will store it.
-void FrameLattice(Workbench& wb, const MenuStates& menu, Vec3* out) {
+void FrameLattice(Workbench& wb, const PartEditSettings& settings, Vec3* out) {
   const BezierState& b = wb.bezier;
   if (b.points.size() < size_t(kLatticeFirstPoint + kLatticePointCount)) return;
   std::copy_n(b.points.begin() + kLatticeFirstPoint, kLatticePointCount, out);
@@ -72,9 +73,9 @@ void FrameLattice(Workbench& wb, const MenuStates& menu, Vec3* out) {
   const int k = in.pickedControlPoint;
   if ((drag.x == 0 && drag.y == 0) || k >= kLatticePointCount) return;
   const EditControls& e = wb.editControls;
-  if (menu[ItemChooseDeformation] == uint8_t(DeformKind::Patch) && e.lastSize != 0)
+  if (settings.chooseDeformation == uint8_t(DeformKind::Patch) && e.lastSize != 0)
     out[k] = out[k] + drag * (1 / e.lastSize);
-  else if (menu[ItemChooseDeformation] == uint8_t(DeformKind::Volume))
+  else if (settings.chooseDeformation == uint8_t(DeformKind::Volume))
     out[k] = out[k] + transformVector(inverseViewRotation(wb.viewState.scaledViewRotation,
                                                           wb.viewState.zoom), drag);
 }
@@ -101,10 +102,11 @@ bool PrepareSplineCage(Workbench& wb, const Vec3* set, int count, Vec3 offset) {
 }
 
 // Deforms a set (centred on `offset`) by the chosen deformation and remembers O and h.
-void DeformSet(Workbench& wb, const MenuStates& menu, Vec3* set, int count, Vec3 offset, float h) {
+void DeformSet(Workbench& wb, const PartEditSettings& settings, Vec3* set, int count, Vec3 offset,
+               float h) {
   Vec3 lattice[kLatticePointCount];
-  FrameLattice(wb, menu, lattice);
-  DeformSettings s = DeformSettingsOf(wb, menu, lattice);
+  FrameLattice(wb, settings, lattice);
+  DeformSettings s = DeformSettingsOf(wb, settings, lattice);
   wb.editControls.lastOffset = offset;
   wb.editControls.lastSize = h;
   if (s.kind == DeformKind::Spline && !PrepareSplineCage(wb, set, count, offset)) return;
@@ -112,10 +114,11 @@ void DeformSet(Workbench& wb, const MenuStates& menu, Vec3* set, int count, Vec3
 }
 
 // The part transform over a gathered set of vertex positions.
-void EditGathered(Workbench& wb, const MenuStates& menu, Vec3* set, int count) {
+void EditGathered(Workbench& wb, const PartEditSettings& settings, Vec3* set, int count) {
   if (count <= 0) return;
   const Bounds b = normaliseBounds(set, count, kTagOcen);
-  if (menu[ItemChooseDeformation] != 0) DeformSet(wb, menu, set, count, b.centre, b.halfExtent);
+  if (settings.chooseDeformation != 0)
+    DeformSet(wb, settings, set, count, b.centre, b.halfExtent);
   const EditTransform edit = EditTransformOfHandles(wb.layout.handlePositions, wb.layout.handleDefaults);
   ShapePart(set, count, wb.viewState.zoom, edit, wb.editControls.profile, b.centre);
 }
@@ -147,14 +150,14 @@ void FollowRigidPart(Workbench& wb, const Vec3* saved) {
 
 }  // namespace
 
-void ApplyPartEdit(Workbench& wb, const MenuStates& menu) {
+void ApplyPartEdit(Workbench& wb, const PartEditSettings& settings) {
   Mesh& mesh = wb.mesh;
   const int32_t n = std::min<int32_t>(mesh.vertexCount, int32_t(mesh.viewVertices.size()));
   if (n <= 0) return;
   Vec3* view = mesh.viewVertices.data();
-  const uint8_t part = menu[ItemChoosePartToEdit];
+  const uint8_t part = settings.choosePartToEdit;
   if (part == kPartOff) {
-    if (menu[ItemChooseDeformation] != 0) DeformSet(wb, menu, view, n, {}, wb.viewState.zoom);
+    if (settings.chooseDeformation != 0) DeformSet(wb, settings, view, n, {}, wb.viewState.zoom);
     return;
   }
   std::vector<Vec3> gathered;
@@ -190,7 +193,7 @@ void ApplyPartEdit(Workbench& wb, const MenuStates& menu) {
     }
   }
   if (run) {
-    EditGathered(wb, menu, run, runCount);
+    EditGathered(wb, settings, run, runCount);
     return;
   }
   if (indices.empty()) return;
@@ -203,7 +206,7 @@ void ApplyPartEdit(Workbench& wb, const MenuStates& menu) {
     }
   gathered.resize(indices.size());
   for (size_t i = 0; i < indices.size(); ++i) gathered[i] = view[indices[i]];
-  EditGathered(wb, menu, gathered.data(), int(gathered.size()));
+  EditGathered(wb, settings, gathered.data(), int(gathered.size()));
   for (size_t i = 0; i < indices.size(); ++i) view[indices[i]] = gathered[i];
   if (rigid) FollowRigidPart(wb, savedRigid);
 }
@@ -220,9 +223,9 @@ void TurnJoinedNormals(Workbench& wb) {
     transformVectors(r, m.viewFaceNormals.data() + f0, m.viewFaceNormals.data() + f0, m.faceCount - f0);
 }
 
-void DragEditElement(Workbench& wb, const MenuStates& menu) {
+void DragEditElement(Workbench& wb, const PartEditSettings& settings) {
   const InteractionState& in = wb.interaction;
-  const uint8_t mode = menu[ItemEditMesh];
+  const uint8_t mode = settings.editMesh;
   if (mode == 0 || in.selectedElement == -1) return;
   Mesh& m = wb.mesh;
   const Vec3 d{float(in.editDragCurrent[0] - in.editDragPress[0]),
@@ -239,16 +242,16 @@ void DragEditElement(Workbench& wb, const MenuStates& menu) {
     moved[0] = m.edges[size_t(e)].a, moved[1] = m.edges[size_t(e)].b, count = 2;
   }
   const int32_t n = std::min<int32_t>(m.vertexCount, int32_t(m.viewVertices.size()));
-  DragVertices(m.viewVertices.data(), n, moved, count, d, menu[ItemStickedEdit] == kStickedOn);
+  DragVertices(m.viewVertices.data(), n, moved, count, d, settings.stickedEdit == kStickedOn);
 }
 
-void PlaceEditOffsets(Workbench& wb, const MenuStates& menu) {
+void PlaceEditOffsets(Workbench& wb, const PartEditSettings& settings) {
   Mesh& m = wb.mesh;
   const Vec3 e = EditTransformOfHandles(wb.layout.handlePositions, wb.layout.handleDefaults).shift;
   const int32_t n = std::min<int32_t>(m.vertexCount, int32_t(m.viewVertices.size()));
   if (HasJoinedPart(wb)) {
     for (int32_t i = m.vertexCount - wb.joinedPart.vertices; i < n; ++i) m.viewVertices[size_t(i)] = m.viewVertices[size_t(i)] + e;
-  } else if (menu[ItemChoosePartToEdit] == kPartChunk && wb.interaction.currentParticle >= 0 &&
+  } else if (settings.choosePartToEdit == kPartChunk && wb.interaction.currentParticle >= 0 &&
              (e.x != 0 || e.y != 0 || e.z != 0)) {
     std::vector<uint8_t> done(size_t(std::max(n, 0)), 0);
     const uint32_t chunk = uint32_t(wb.interaction.currentParticle);
@@ -261,12 +264,12 @@ void PlaceEditOffsets(Workbench& wb, const MenuStates& menu) {
   }
   // The lattice's screen points, for the control net and picking.
   EditControls& c = wb.editControls;
-  const uint8_t kind = menu[ItemChooseDeformation];
+  const uint8_t kind = settings.chooseDeformation;
   c.latticeScreen.clear();
   if (kind != uint8_t(DeformKind::Patch) && kind != uint8_t(DeformKind::Volume)) return;
   Vec3 lattice[kLatticePointCount];
   if (wb.bezier.points.size() < size_t(kLatticeFirstPoint + kLatticePointCount)) return;
-  FrameLattice(wb, menu, lattice);
+  FrameLattice(wb, settings, lattice);
   const Vec3 centre{float(wb.layout.viewCentreX), float(wb.layout.viewCentreY), 0};
   const float h = c.lastSize != 0 ? c.lastSize : wb.viewState.zoom;
   c.latticeScreen.resize(kLatticePointCount);
@@ -277,10 +280,10 @@ void PlaceEditOffsets(Workbench& wb, const MenuStates& menu) {
   }
 }
 
-bool SubmitEditIfAsked(Workbench& wb, const MenuStates& menu) {
+bool SubmitEditIfAsked(Workbench& wb, const PartEditSettings& settings) {
   InteractionState& in = wb.interaction;
   const bool deformation = wb.commandSettings.submitDeformation;
-  const bool meshEdit = in.submitEdit && menu[ItemEditMesh] != 0;
+  const bool meshEdit = in.submitEdit && settings.editMesh != 0;
   // A release after a chunk click also raises submitEdit: outside "edit mesh" there is no
   // pending edit, and the object stays as it is.
   in.submitEdit = false;
@@ -289,7 +292,7 @@ bool SubmitEditIfAsked(Workbench& wb, const MenuStates& menu) {
   const int32_t n = m.vertexCount;
   bool written = false;
   if (n > 0 && m.viewVertices.size() >= size_t(n) && m.vertices.size() >= size_t(n) &&
-      menu[ItemSelectBezierObject] == 0 && wb.viewState.zoom != 0) {
+      settings.selectBezierObject == 0 && wb.viewState.zoom != 0) {
     const Mat3 inverse = inverseViewRotation(wb.viewState.scaledViewRotation, wb.viewState.zoom);
     const Vec3 centre{float(wb.layout.viewCentreX), float(wb.layout.viewCentreY), 0};
     std::vector<Vec3> result(static_cast<size_t>(n));
@@ -322,8 +325,8 @@ bool SubmitEditIfAsked(Workbench& wb, const MenuStates& menu) {
   return written;
 }
 
-void DrawAreaRectangleOfFrame(Workbench& wb, const MenuStates& menu) {
-  if (menu[ItemSetTesselateArea] != kAreaOn) return;
+void DrawAreaRectangleOfFrame(Workbench& wb, const PartEditSettings& settings) {
+  if (settings.setTesselateArea != kAreaOn) return;
   const size_t n = size_t(std::max(wb.layout.viewWidth, 0)) * size_t(std::max(wb.layout.viewHeight, 0));
   if (n == 0 || wb.view.viewBuffer.size() < n) return;
   DrawAreaRectangle(wb.view.viewBuffer.data(), wb.layout.viewWidth, wb.layout.viewHeight,

@@ -3,32 +3,44 @@
 // submission that writes the edited positions into the vertices.
 #pragma once
 
-#include "menu/menu_states.h"
+#include <cstdint>
 
 struct Workbench;
 
+// The menu values the edit steps read (each the state of the item of that name).
+struct PartEditSettings {
+  uint8_t choosePartToEdit = 0;
+  uint8_t chooseDeformation = 0;
+  uint8_t factorTolerance = 0;     // the volume deformation's factor
+  uint8_t factorDisplacement = 0;  // the twist's turns - 1
+  uint8_t editMesh = 0;
+  uint8_t stickedEdit = 0;
+  uint8_t selectBezierObject = 0;
+  uint8_t setTesselateArea = 0;
+};
+
 // After the vertex transform: the whole-object deformation, or the transform of the part
 // "choose part to edit" names (joined object, chunk, whole object, area, sketched lists).
-void ApplyPartEdit(Workbench& wb, const MenuStates& menu);
+void ApplyPartEdit(Workbench& wb, const PartEditSettings& settings);
 
 // The joined part's normals are turned once more by the handles' rotation.
 void TurnJoinedNormals(Workbench& wb);
 
 // The drag of the picked vertex, face or edge in "edit mesh" (with the "sticked edit" spread).
-void DragEditElement(Workbench& wb, const MenuStates& menu);
+void DragEditElement(Workbench& wb, const PartEditSettings& settings);
 
 // After the view centre was added: the joined part's or the edited chunk's shift, and the
 // deformation lattice's screen points.
-void PlaceEditOffsets(Workbench& wb, const MenuStates& menu);
+void PlaceEditOffsets(Workbench& wb, const PartEditSettings& settings);
 
 // When an edit is to be submitted ("submit deformation", or the release after an "edit mesh"
 // drag): every vertex takes the model position of its view position and the edit controls go
 // back to rest. A result that is not finite or far outside any sensible range leaves the object
 // as it was. Returns true when the vertices were written.
-bool SubmitEditIfAsked(Workbench& wb, const MenuStates& menu);
+bool SubmitEditIfAsked(Workbench& wb, const PartEditSettings& settings);
 
 // The tessellation area rectangle while "set tesselate area" is "on".
-void DrawAreaRectangleOfFrame(Workbench& wb, const MenuStates& menu);
+void DrawAreaRectangleOfFrame(Workbench& wb, const PartEditSettings& settings);
 
 // Redraws the square editor in the menu panel and rebuilds the profile curve.
 void RedrawSquareEditor(Workbench& wb);

@@ -13,6 +13,7 @@
 #include "shapes/builtin_objects.h"
 #include "base/job_runner.h"
 #include "surface/tex_coords.h"
+#include "menu/frame_settings.h"
 
 const DisplayModeEntry kDisplayModes[kDisplayModeCount] = {
     {0x40, "Spot light"},
@@ -109,6 +110,7 @@ const char* DisplayModeStatusText(int mode) {
 void RenderFrame(Workbench& wb) {
   // The settings of this frame, read once.
   const MenuStates menu = wb.menu;
+  const PartEditSettings edit = PartEditSettingsOf(menu);
   const int mode = menu[ItemDisplayingModel];
   const bool bezier = menu[ItemSelectBezierObject] != kOff;
   const size_t n = size_t(std::max(wb.layout.viewWidth, 0)) * size_t(std::max(wb.layout.viewHeight, 0));
@@ -134,7 +136,7 @@ void RenderFrame(Workbench& wb) {
   bool onScreen = false;
   if (bezier) {
     MeshHooks hooks;
-    hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu);
+    hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu[ItemTextureMapping]);
     onScreen = TessellateBezierObject(wb.bezier, mesh, CurrentBezierView(wb), hooks);
     if (mesh.vertexCount <= 0 || !MeshDrawable(mesh)) {
       std::fill_n(view, n, 0u);
@@ -146,7 +148,7 @@ void RenderFrame(Workbench& wb) {
     RotateNormals(mesh, wb.viewState);
     TurnJoinedNormals(wb);
     TransformVertices(mesh, wb.viewState, menu[ItemSplineObject] != kOff);
-    ApplyPartEdit(wb, menu);
+    ApplyPartEdit(wb, edit);
   }
 
   const bool shadowMaps = RunShadowMapJobs(wb, onScreen);
@@ -157,9 +159,9 @@ void RenderFrame(Workbench& wb) {
   }
 
   if (!onScreen) {
-    DragEditElement(wb, menu);
-    PlaceOnScreen(mesh, wb.layout);
-    PlaceEditOffsets(wb, menu);
+    DragEditElement(wb, edit);
+    PlaceOnScreen(mesh, wb.layout.viewCentreX, wb.layout.viewCentreY);
+    PlaceEditOffsets(wb, edit);
   }
   if (bezier) std::fill_n(view, n, 0u);
 
@@ -204,8 +206,8 @@ void RenderFrame(Workbench& wb) {
   }
 
   DrawFrameNormals(wb, menu);
-  SubmitEditIfAsked(wb, menu);
+  SubmitEditIfAsked(wb, edit);
   DrawMeshOverlays(wb, menu);
-  DrawAreaRectangleOfFrame(wb, menu);
+  DrawAreaRectangleOfFrame(wb, edit);
   DrawViewOverlays(wb, menu);
 }

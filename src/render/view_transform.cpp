@@ -48,24 +48,23 @@ void TransformVertices(Mesh& mesh, const ViewState& view, bool onlyScale) {
   transformVectors(view.scaledViewRotation, mesh.vertices.data(), mesh.viewVertices.data(), int(n));
 }
 
-void PlaceOnScreen(Mesh& mesh, const Layout& layout) {
+void PlaceOnScreen(Mesh& mesh, int centreX, int centreY) {
   const size_t n = Usable(mesh.vertexCount, mesh.viewVertices.size(), mesh.viewVertices.size());
-  const float cx = float(layout.viewCentreX), cy = float(layout.viewCentreY);
+  const float cx = float(centreX), cy = float(centreY);
   for (size_t i = 0; i < n; ++i) {
     mesh.viewVertices[i].x += cx;
     mesh.viewVertices[i].y += cy;
   }
 }
 
-void AdvanceViewAngles(ViewState& view, const MenuStates& menu) {
-  constexpr uint8_t kAxleCustom = 3, kRun = 1, kEditOff = 0, kSplineOff = 0;
-  if (menu[ItemSplineObject] != kSplineOff || menu[ItemRotaryAxle] == kAxleCustom) {
+void AdvanceViewAngles(ViewState& view, const ViewTurnSettings& turn) {
+  if (turn.followDrag) {
     // One pixel of mouse travel is one unit; only the low byte of the drag counts.
     view.angleY = uint32_t(uint16_t(view.rotationDrag[1])) & 255;
     view.angleZ = uint32_t(uint16_t(view.rotationDrag[0])) & 255;
   } else {
-    const uint32_t step = (menu[ItemRunStop] == kRun && menu[ItemEditMesh] == kEditOff) ? 1 : 0;
-    switch (menu[ItemRotaryAxle]) {
+    const uint32_t step = turn.turning ? 1 : 0;
+    switch (turn.rotaryAxle) {
       case 0: view.angleY += step; break;
       case 1: view.angleZ += step; break;
       case 2: view.angleX += step; break;

@@ -7,10 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "menu/menu_states.h"
 #include "mesh/mesh.h"
 #include "render/view_state.h"
-#include "shell/layout.h"
 
 // Rebuilds view.viewRotation from the three angle counters (yaw = angleZ, pitch = angleY,
 // roll = angleX; one unit = pi/127) and view.scaledViewRotation = viewRotation * zoom.
@@ -23,19 +21,25 @@ void RotateNormals(Mesh& mesh, const ViewState& view);
 // already turned, so `onlyScale` multiplies the coordinates by the zoom alone.
 void TransformVertices(Mesh& mesh, const ViewState& view, bool onlyScale);
 
-// Adds the view centre to x and y of every view vertex; z stays.
-void PlaceOnScreen(Mesh& mesh, const Layout& layout);
+// Adds the view centre (centreX, centreY) to x and y of every view vertex; z stays.
+void PlaceOnScreen(Mesh& mesh, int centreX, int centreY);
 
 // True when the sign bit of the turned face normal's z is set: z < 0, and also z = -0.0.
 inline bool IsFrontFacing(const Mesh& mesh, int32_t face) {
   return std::signbit(mesh.viewFaceNormals[size_t(face)].z);
 }
 
-// The rotation step of the main loop, after the frame is drawn. With the spline item on or
-// "rotary axle" = "custom" the counters follow the mouse drag; otherwise the chosen axis moves
-// one unit while "run" is on and "edit mesh" is "off". Counters wrap modulo 256, so 255 -> 0
-// steps back by one unit once per turn (a full turn is 254 units).
-void AdvanceViewAngles(ViewState& view, const MenuStates& menu);
+// What the rotation step reads of the menu.
+struct ViewTurnSettings {
+  bool followDrag = false;  // the spline item is on or "rotary axle" is "custom"
+  bool turning = false;     // "run" is on and "edit mesh" is "off"
+  uint8_t rotaryAxle = 0;   // 0 y, 1 z, 2 x, 3 custom
+};
+
+// The rotation step of the main loop, after the frame is drawn. With followDrag the counters
+// follow the mouse drag; otherwise the chosen axis moves one unit while turning. Counters wrap
+// modulo 256, so 255 -> 0 steps back by one unit once per turn (a full turn is 254 units).
+void AdvanceViewAngles(ViewState& view, const ViewTurnSettings& turn);
 
 // "zoom in" multiplies the zoom by 1.2, "zoom out" by 0.8; nothing else changes.
 void ZoomIn(ViewState& view);

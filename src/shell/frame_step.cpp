@@ -9,6 +9,7 @@
 #include "shell/main_loop.h"
 #include "shell/present.h"
 #include "shell/workbench.h"
+#include "menu/frame_settings.h"
 
 void FrameStep(Workbench& wb) {
   const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
@@ -39,7 +40,7 @@ void FrameStep(Workbench& wb) {
     DrawStatistics(wb);
   }
   if (wb.menu[ItemEditMesh] != 0) DrawFrameEditMarkers(wb);
-  AdvanceViewAngles(wb.viewState, wb.menu);
+  AdvanceViewAngles(wb.viewState, ViewTurnSettingsOf(wb.menu));
   // The mode name replaces any progress text of the last command; one repaint shows both the
   // new frame and the name.
   ShowDisplayModeText(wb);

@@ -44,8 +44,8 @@ void GenerateTexCoords(Mesh& mesh, float factor, int mapping) {
   }
 }
 
-std::function<void(Mesh&)> TexCoordHook(const Pictures& pictures, const MenuStates& menu) {
-  return [&pictures, &menu](Mesh& mesh) {
-    GenerateTexCoords(mesh, pictures.textureFactor, menu[ItemTextureMapping]);
+std::function<void(Mesh&)> TexCoordHook(const Pictures& pictures, const uint8_t& mapping) {
+  return [&pictures, &mapping](Mesh& mesh) {
+    GenerateTexCoords(mesh, pictures.textureFactor, mapping);
   };
 }

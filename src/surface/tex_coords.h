@@ -1,9 +1,9 @@
 // Per-vertex texture coordinates in texel units.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
-#include "menu/menu_states.h"
 #include "mesh/mesh.h"
 #include "surface/pictures.h"
 
@@ -24,6 +24,6 @@ enum TextureMapping : int {
 void GenerateTexCoords(Mesh& mesh, float factor, int mapping);
 
 // The recompute step that ends every mesh rebuild (MeshHooks::textureCoordinates): texture
-// coordinates for the factor and "texture mapping" state current when it runs. It refers to
-// the two records, so it must not outlive them.
-std::function<void(Mesh&)> TexCoordHook(const Pictures& pictures, const MenuStates& menu);
+// coordinates for the factor and the "texture mapping" value (`mapping`, a TextureMapping)
+// current when it runs. It refers to both, so it must not outlive them.
+std::function<void(Mesh&)> TexCoordHook(const Pictures& pictures, const uint8_t& mapping);

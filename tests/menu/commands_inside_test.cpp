@@ -199,7 +199,7 @@ TEST(InsideCommands, ADragOverProtrudingPartsSelectsTheChain) {
   BuildViewRotation(wb->viewState);
   Install(*wb, ChainOfBoxes());  // recomputed, A spans x from -1 to -0.6
   TransformVertices(wb->mesh, wb->viewState, false);
-  PlaceOnScreen(wb->mesh, wb->layout);
+  PlaceOnScreen(wb->mesh, wb->layout.viewCentreX, wb->layout.viewCentreY);
   wb->menu[ItemChoosePartToEdit] = 7;  // "protuding parts"
   InteractionState& in = wb->interaction;
   const int16_t y = int16_t(wb->layout.viewCentreY);

@@ -56,7 +56,7 @@ struct ShadowRig {
     SetNormalsFromGeometry(wb.mesh);
     BuildViewRotation(wb.viewState);
     TransformVertices(wb.mesh, wb.viewState, false);
-    PlaceOnScreen(wb.mesh, wb.layout);
+    PlaceOnScreen(wb.mesh, wb.layout.viewCentreX, wb.layout.viewCentreY);
     const size_t n = size_t(w) * size_t(h);
     for (size_t i = 0; i < n; ++i)
       wb.view.viewBuffer[i] = 0xAB000000u | uint32_t((i * 37) & 0xFF) << 16 |
@@ -167,7 +167,7 @@ TEST(ShadowMap, SeenAlongTheViewingAxisItIsTheDepthOfTheView) {
   BuildShadowMap(wb.mesh, light, 96, 64, 48, 32, shadows.maps[0]);
 
   // The same faces placed on screen, nearest depth per pixel.
-  PlaceOnScreen(wb.mesh, wb.layout);
+  PlaceOnScreen(wb.mesh, wb.layout.viewCentreX, wb.layout.viewCentreY);
   std::vector<float> depth(96 * 64, kEmptyDepth);
   DepthOnlyRequest r;
   r.span = DepthSpan;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render_fixture.h"
+#include "menu/frame_settings.h"
 
 TEST(ViewTransform, IdentityAnglesPlaceVertexAboutViewCentre) {
   Workbench wb;
@@ -14,7 +15,7 @@ TEST(ViewTransform, IdentityAnglesPlaceVertexAboutViewCentre) {
   wb.layout.viewCentreY = 300;
   BuildViewRotation(wb.viewState);
   TransformVertices(wb.mesh, wb.viewState, false);
-  PlaceOnScreen(wb.mesh, wb.layout);
+  PlaceOnScreen(wb.mesh, wb.layout.viewCentreX, wb.layout.viewCentreY);
   EXPECT_FLOAT_EQ(wb.mesh.viewVertices[0].x, 700);
   EXPECT_FLOAT_EQ(wb.mesh.viewVertices[0].y, 450);
   EXPECT_FLOAT_EQ(wb.mesh.viewVertices[0].z, -300);
@@ -103,7 +104,7 @@ TEST(ViewTransform, AdvanceViewAnglesByAxleRunAndEdit) {
     menu[ItemRotaryAxle] = c.axle;
     menu[ItemRunStop] = c.run;
     menu[ItemEditMesh] = c.edit;
-    AdvanceViewAngles(v, menu);
+    AdvanceViewAngles(v, ViewTurnSettingsOf(menu));
     EXPECT_EQ(v.angleY, 5 + c.dy);
     EXPECT_EQ(v.angleZ, 6 + c.dz);
     EXPECT_EQ(v.angleX, 7 + c.dx);
@@ -114,9 +115,9 @@ TEST(ViewTransform, CountersWrapAfter255) {
   ViewState v;
   MenuStates menu = InitialMenuStates();
   menu[ItemRotaryAxle] = 2;
-  for (int i = 0; i < 255; ++i) AdvanceViewAngles(v, menu);
+  for (int i = 0; i < 255; ++i) AdvanceViewAngles(v, ViewTurnSettingsOf(menu));
   EXPECT_EQ(v.angleX, 255u);
-  AdvanceViewAngles(v, menu);
+  AdvanceViewAngles(v, ViewTurnSettingsOf(menu));
   EXPECT_EQ(v.angleX, 0u);
   EXPECT_EQ(v.angleY, 0u);
   EXPECT_EQ(v.angleZ, 0u);
@@ -129,12 +130,12 @@ TEST(ViewTransform, CustomAxleFollowsTheDragLowByte) {
   v.rotationDrag[1] = 10;
   MenuStates menu = InitialMenuStates();
   menu[ItemRotaryAxle] = 3;
-  AdvanceViewAngles(v, menu);
-  AdvanceViewAngles(v, menu);
+  AdvanceViewAngles(v, ViewTurnSettingsOf(menu));
+  AdvanceViewAngles(v, ViewTurnSettingsOf(menu));
   EXPECT_EQ(v.angleZ, 44u);
   EXPECT_EQ(v.angleY, 10u);
   EXPECT_EQ(v.angleX, 9u);
   v.rotationDrag[0] = -1;  // a drag to the left wraps within the byte
-  AdvanceViewAngles(v, menu);
+  AdvanceViewAngles(v, ViewTurnSettingsOf(menu));
   EXPECT_EQ(v.angleZ, 255u);
 }

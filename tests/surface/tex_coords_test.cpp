@@ -1,5 +1,7 @@
 #include "surface/tex_coords.h"
 
+#include "menu/menu_states.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,7 +71,7 @@ TEST(TexCoords, EmptyOrInconsistentMeshes) {
 TEST(TexCoords, HookUsesTheSettingsCurrentWhenItRuns) {
   Pictures pictures;
   MenuStates menu = InitialMenuStates();
-  const auto hook = TexCoordHook(pictures, menu);
+  const auto hook = TexCoordHook(pictures, menu[ItemTextureMapping]);
   Mesh mesh = OneVertex({1, -1, 0.5f});
   pictures.textureFactor = 100;
   menu[ItemTextureMapping] = MappingYZ;

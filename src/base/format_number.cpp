@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "menu/text.h"
+#include "base/format_number.h"
 
 char* FormatUnsigned(uint32_t value, char* destination) {
   char digits[10];
