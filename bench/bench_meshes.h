@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mesh/mesh_ops.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "surface/tex_coords.h"
 
 namespace bench {

@@ -17,7 +17,7 @@
 #include "files/writers.h"
 #include "menu/undo.h"
 #include "mesh/mesh_ops.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "render/part_edit.h"
 #include "render/render_frame.h"
 #include "render/view_transform.h"
-#include "shell/layout.h"
-#include "shell/workbench.h"
+#include "render/layout.h"
+#include "menu/workbench.h"
 #include "surface/surface_commands.h"
 #include "menu/frame_settings.h"
 

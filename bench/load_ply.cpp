@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "files/load_object.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "files/load_object.h"
 #include "mesh/mesh_ops.h"
 #include "mesh/sort.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

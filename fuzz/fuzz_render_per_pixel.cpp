@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "render/render_frame.h"
-#include "shell/layout.h"
-#include "shell/workbench.h"
+#include "render/layout.h"
+#include "menu/workbench.h"
 #include "surface/shadows.h"
 #include "surface/surface_commands.h"
 

@@ -8,8 +8,8 @@
 #include "menu/subsystem_calls.h"
 #include "mesh/mesh_ops.h"
 #include "render/procedural_steps.h"
-#include "shell/layout.h"
-#include "shell/workbench.h"
+#include "render/layout.h"
+#include "menu/workbench.h"
 #include "surface/tex_coords.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "menu/subsystem_calls.h"
 #include "files/readers.h"
 #include "render/view_transform.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "surface/random.h"
 #include "surface/surface_commands.h"
 

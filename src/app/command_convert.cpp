@@ -9,7 +9,7 @@
 #include "app/commands.h"
 #include "files/writers.h"
 #include "base/file_io.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

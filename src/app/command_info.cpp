@@ -6,7 +6,7 @@
 #include "app/commands.h"
 #include "files/load_object.h"
 #include "base/file_io.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/sdl_platform.h"
 #include "shell/memory.h"
 #include "shell/start_up.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

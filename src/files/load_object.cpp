@@ -6,7 +6,7 @@
 
 #include "mesh/mesh_ops.h"
 #include "shapes/builtin_objects.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "menu/subsystem_calls.h"
 #include "menu/undo.h"
 #include "mesh/mesh_ops.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "menu/text.h"
 #include "menu/undo.h"
 #include "base/virtual_keys.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

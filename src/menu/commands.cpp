@@ -22,7 +22,7 @@
 #include "render/view_transform.h"
 #include "surface/surface_commands.h"
 #include "surface/tex_coords.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "render/view_transform.h"
 #include "shapes/sketch.h"
 #include "shapes/texture_object.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

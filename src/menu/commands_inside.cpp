@@ -6,7 +6,7 @@
 #include "menu/subsystem_calls.h"
 #include "mesh/inside_ops.h"
 #include "mesh/mesh_ops.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

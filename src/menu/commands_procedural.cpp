@@ -6,7 +6,7 @@
 #include "mesh/mesh_ops.h"
 #include "render/procedural_steps.h"
 #include "shapes/animation.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

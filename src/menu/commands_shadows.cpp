@@ -1,6 +1,6 @@
 #include "menu/commands_shadows.h"
 
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "surface/shadows.h"
 
 void RandomizeShadowCommand(Workbench& wb, const DispatchSnapshot&) {

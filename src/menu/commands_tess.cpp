@@ -8,7 +8,7 @@
 #include "mesh/inside_ops.h"
 #include "render/crop_front.h"
 #include "shapes/optimise.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

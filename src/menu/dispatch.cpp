@@ -3,7 +3,7 @@
 #include "menu/commands.h"
 #include "menu/menu_panel.h"
 #include "menu/undo.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 void Dispatch(Workbench& wb) {
   uint16_t& selection = wb.menuUi.selection;

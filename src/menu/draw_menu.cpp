@@ -3,7 +3,7 @@
 #include "menu/menu_items.h"
 #include "menu/menu_panel.h"
 #include "menu/text.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

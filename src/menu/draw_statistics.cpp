@@ -2,7 +2,7 @@
 
 #include "menu/status.h"
 #include "menu/text.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

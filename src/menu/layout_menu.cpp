@@ -4,7 +4,7 @@
 #include "menu/menu_items.h"
 #include "menu/menu_panel.h"
 #include "shell/present.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "menu/menu_items.h"
 #include "menu/menu_panel.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 void OpenPopup(Workbench& wb, int recordIndex) {
   MenuUi& ui = wb.menuUi;

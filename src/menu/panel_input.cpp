@@ -5,7 +5,7 @@
 #include "menu/menu_panel.h"
 #include "menu/text.h"
 #include "base/virtual_keys.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "menu/menu_panel.h"
 #include "menu/subsystem_calls.h"
 #include "mesh/mesh.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

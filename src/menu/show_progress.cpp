@@ -7,7 +7,7 @@
 #include "menu/text.h"
 #include "mesh/mesh.h"
 #include "render/render_frame.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

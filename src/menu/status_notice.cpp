@@ -4,7 +4,7 @@
 
 #include "menu/menu_panel.h"
 #include "menu/status.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

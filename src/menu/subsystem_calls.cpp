@@ -9,7 +9,7 @@
 #include "menu/status_notice.h"
 #include "render/part_edit.h"
 #include "render/procedural_steps.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "surface/tex_coords.h"
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>

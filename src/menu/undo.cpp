@@ -10,7 +10,7 @@
 #include "menu/status_notice.h"
 #include "menu/subsystem_calls.h"
 #include "mesh/mesh_ops.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform.h"
+#include "base/platform.h"
 
 struct ScriptStep {
   int waits = 0;       // empty polls before the event

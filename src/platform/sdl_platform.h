@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/platform.h"
+#include "base/platform.h"
 
 // Starts SDL's video subsystem and fills `platform` with the services over it. `script` is an
 // event script (event_script.h) handed out before the real events; empty for none. Returns

@@ -6,7 +6,7 @@
 
 #include "mesh/mesh.h"
 #include "raster/span_types.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 constexpr ModeTag kTagPeel = MakeTag("peel");  // view positions, span and target handed in
 constexpr ModeTag kTagIv = MakeTag("iv");      // positions, span and target handed in

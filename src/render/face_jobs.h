@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "raster/walk_triangle.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 constexpr uint32_t kJobPartMask = 0xFFFF;
 constexpr uint32_t kEnvironmentCoordinatesFlag = 0xC0000000;  // normals become (eu, ev)

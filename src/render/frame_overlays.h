@@ -6,7 +6,7 @@
 #include <span>
 
 #include "render/overlays.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 // Control nets of this frame: the screen copies of the control points, 16 point numbers per
 // net, and how many of the points carry pick markers.

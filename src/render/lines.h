@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 struct LineEndpoint {
   int32_t x, y;     // pixel position: the view position rounded (ties to even)

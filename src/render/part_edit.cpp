@@ -5,7 +5,7 @@
 
 #include "mesh/mesh_ops.h"
 #include "shapes/deform.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "render/face_jobs.h"
 #include "render/fur_noise.h"
 #include "raster/spans.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "files/sound.h"
 #include "shapes/bezier_objects.h"
 #include "shapes/spline_object.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 // The view and the dragged control point of a Bezier object: the point picked by a press in
 // this drag moves by the pointer's travel since the press (the pointer kept inside the view).

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 constexpr int kDisplayModeCount = 22;
 

@@ -6,7 +6,7 @@
 #include "render/draw_faces_depth_only.h"
 #include "raster/spans.h"
 #include "base/job_runner.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 void ShadowRotation(const float d[3], float m[9]) {
   // a = d x (0, 0, 1); sin = |a|, cos = d . (0, 0, 1).

@@ -10,7 +10,7 @@
 #include "base/virtual_keys.h"
 #include "shell/present.h"
 #include "shell/window_proc.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace fs = std::filesystem;
 

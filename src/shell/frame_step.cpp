@@ -8,7 +8,7 @@
 #include "render/view_transform.h"
 #include "shell/main_loop.h"
 #include "shell/present.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "menu/frame_settings.h"
 
 void FrameStep(Workbench& wb) {

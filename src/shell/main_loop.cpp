@@ -6,7 +6,7 @@
 
 #include "render/procedural_steps.h"
 #include "shell/window_proc.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 bool ShouldSleep(const MenuStates& menu) {
   constexpr uint8_t kFull = 1, kOff = 0;

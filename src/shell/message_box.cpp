@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/platform.h"
+#include "base/platform.h"
 
 void ShowMessageBox(const Platform* platform, const char* text) {
   if (platform && platform->showMessage)

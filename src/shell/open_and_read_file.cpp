@@ -5,7 +5,7 @@
 #include "shell/file_picker.h"
 #include "shell/message_box.h"
 #include "shell/open_file.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 bool OpenAndReadFile(Workbench& wb, FileDialog dialog) {
   const bool objects = dialog == FileDialog::Objects;

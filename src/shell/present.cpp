@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "menu/status.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 void Present(Workbench& wb) { PaintWindow(wb); }
 

@@ -7,7 +7,7 @@
 #include "menu/status_notice.h"
 #include "render/png_out.h"
 #include "base/file_io.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "shell/open_file.h"
 #include "shapes/spline_object.h"
 #include "render/part_edit.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "surface/surface_commands.h"
 
 int StartUp(Workbench& wb, const std::string& firstFile) {

@@ -1,4 +1,4 @@
-#include "shell/layout.h"
+#include "render/layout.h"
 #include "shell/memory.h"
 
 ViewBufferBytes ViewBufferSizes(const Layout& layout) {

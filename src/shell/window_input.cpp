@@ -16,7 +16,7 @@
 #include "shell/open_file.h"
 #include "shell/screenshot.h"
 #include "shell/window_proc.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "surface/textures.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/platform.h"
+#include "base/platform.h"
 
 struct Workbench;
 

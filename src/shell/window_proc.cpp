@@ -2,7 +2,7 @@
 
 #include "shell/present.h"
 #include "shell/window_input.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 void WindowProc(Workbench& wb, const WindowEvent& event) {
   switch (event.type) {

@@ -1,7 +1,7 @@
 // The window procedure: every window event goes through here, one per main-loop iteration.
 #pragma once
 
-#include "shell/platform.h"
+#include "base/platform.h"
 
 struct Workbench;
 

@@ -1,6 +1,6 @@
 #include "surface/surface_commands.h"
 
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "surface/light_maps.h"
 #include "surface/tex_coords.h"
 #include "surface/textures.h"

@@ -15,7 +15,7 @@
 #include "platform/sdl_platform.h"
 #include "shapes/bezier_objects.h"
 #include "shell/start_up.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "base/virtual_keys.h"
 #include "platform/sdl_platform.h"
 #include "shell/start_up.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "surface/random.h"
 #include "../shell/temp_dir.h"
 

@@ -14,7 +14,7 @@
 
 #include "platform/sdl_platform.h"
 #include "shell/start_up.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "files/load_object.h"
 #include "files/writers.h"
 #include "mesh/mesh_ops.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "files/writers.h"
 #include "menu/subsystem_calls.h"
 #include "mesh/mesh_ops.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

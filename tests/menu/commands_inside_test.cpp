@@ -10,7 +10,7 @@
 #include "mesh/inside_ops.h"
 #include "mesh/mesh_ops.h"
 #include "render/view_transform.h"
-#include "shell/layout.h"
+#include "render/layout.h"
 #include "../mesh/solid_fixtures.h"
 #include "menu_fixture.h"
 

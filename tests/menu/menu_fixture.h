@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "menu/menu_panel.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 inline std::unique_ptr<Workbench> MenuWorkbench(int viewHeight = 1008, int viewWidth = 1520) {
   auto wb = std::make_unique<Workbench>();

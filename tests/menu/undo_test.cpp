@@ -19,7 +19,7 @@
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
 #include "shell/window_input.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../render/render_fixture.h"
-#include "shell/layout.h"
+#include "render/layout.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/layout.h"
+#include "render/layout.h"
 #include "render/render_frame.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "surface/surface_commands.h"
 
 inline void SizeView(Workbench& wb, int width, int height) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "render/fur_noise.h"
-#include "shell/layout.h"
+#include "render/layout.h"
 #include "surface/pictures.h"
 #include "surface/random.h"
 

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "shell/layout.h"
+#include "render/layout.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/layout.h"
+#include "render/layout.h"
 
 namespace {
 

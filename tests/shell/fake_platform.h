@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform.h"
+#include "base/platform.h"
 
 struct FakePlatform {
   std::deque<WindowEvent> queue;

@@ -5,7 +5,7 @@
 #include "fake_platform.h"
 #include "base/virtual_keys.h"
 #include "shell/open_file.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "temp_dir.h"
 
 namespace {

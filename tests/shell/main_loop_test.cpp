@@ -9,7 +9,7 @@
 #include "fake_platform.h"
 #include "shell/present.h"
 #include "shell/window_proc.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 namespace {
 

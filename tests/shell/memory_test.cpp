@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "shell/platform.h"
+#include "base/platform.h"
 
 TEST(AllocateBlock, FillsWholeWordsWithZeroOrMinusOneOnly) {
   std::vector<uint8_t> block;

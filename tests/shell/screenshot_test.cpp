@@ -12,7 +12,7 @@
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
 #include "shell/window_input.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "temp_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "fake_platform.h"
 #include "base/virtual_keys.h"
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 
 TEST(StartUp, LaysOutFromTheScreenOpensTheWindowAndRunsUntilEscape) {
   Workbench wb;

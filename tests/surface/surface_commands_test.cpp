@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "shell/workbench.h"
+#include "menu/workbench.h"
 #include "surface/tex_coords.h"
 #include "surface/textures.h"
 

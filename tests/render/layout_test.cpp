@@ -1,4 +1,4 @@
-#include "shell/layout.h"
+#include "render/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "shell/layout.h"
+#include "render/layout.h"
 
 void ComputeLayout(Layout& layout, int width, int height) {
   width = std::max(width, kMinimumClientWidth);
