@@ -12,7 +12,7 @@
 #include "shapes/bezier_objects.h"
 #include "render/layout.h"
 #include "menu/workbench.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 #include "surface/tex_coords.h"
 #include "menu/frame_settings.h"
 

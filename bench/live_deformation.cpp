@@ -13,7 +13,7 @@
 #include "render/view_transform.h"
 #include "render/layout.h"
 #include "menu/workbench.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 #include "menu/frame_settings.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "render/view_transform.h"
 #include "render/layout.h"
 #include "menu/workbench.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 #include "surface/tex_coords.h"
 #include "menu/frame_settings.h"
 

@@ -14,7 +14,7 @@
 #include "render/layout.h"
 #include "menu/workbench.h"
 #include "surface/shadows.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "render/view_transform.h"
 #include "menu/workbench.h"
 #include "surface/random.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 
 namespace {
 

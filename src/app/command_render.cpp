@@ -22,7 +22,7 @@
 #include "shell/memory.h"
 #include "menu/workbench.h"
 #include "surface/shadows.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 #include "menu/frame_settings.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "shapes/builtin_objects.h"
 #include "shell/window_input.h"
 #include "render/view_transform.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 #include "surface/tex_coords.h"
 #include "menu/workbench.h"
 

@@ -15,7 +15,7 @@
 #include "shapes/spline_object.h"
 #include "render/part_edit.h"
 #include "menu/workbench.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 
 int StartUp(Workbench& wb, const std::string& firstFile) {
   const Platform& platform = wb.shell.platform;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "render_fixture.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "mesh/mesh_ops.h"
 #include "render/render_frame.h"
 #include "render_fixture.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "render/render_frame.h"
 #include "render_fixture.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 
 namespace {
 

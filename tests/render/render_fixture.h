@@ -10,7 +10,7 @@
 #include "render/layout.h"
 #include "render/render_frame.h"
 #include "menu/workbench.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 
 inline void SizeView(Workbench& wb, int width, int height) {
   wb.layout.viewWidth = width;

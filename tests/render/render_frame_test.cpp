@@ -8,7 +8,7 @@
 
 #include "render/face_jobs.h"
 #include "render_fixture.h"
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 
 namespace {
 

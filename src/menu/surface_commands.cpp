@@ -1,4 +1,4 @@
-#include "surface/surface_commands.h"
+#include "menu/surface_commands.h"
 
 #include "menu/workbench.h"
 #include "surface/light_maps.h"
