@@ -74,7 +74,7 @@ void RebuildShadowMaps(benchmark::State& state) {
   RotateNormals(wb.mesh, wb.viewState);
   TransformVertices(wb.mesh, wb.viewState, false);
   for (auto _ : state) {
-    RunShadowMapJobs(wb);
+    RunShadowMapJobs(wb.mesh, wb.lights, wb.layout, wb.menu[ItemShowRPShadows] == 1, wb.shadows);
     benchmark::DoNotOptimize(wb.shadows.maps[0].depthMap.data());
   }
   wb.menu[ItemShowRPShadows] = 0;

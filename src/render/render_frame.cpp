@@ -151,7 +151,8 @@ void RenderFrame(Workbench& wb) {
     ApplyPartEdit(wb, edit);
   }
 
-  const bool shadowMaps = RunShadowMapJobs(wb, onScreen);
+  const bool shadowMaps = RunShadowMapJobs(wb.mesh, wb.lights, wb.layout,
+                                           menu[ItemShowRPShadows] == kOn, wb.shadows, onScreen);
   std::fill_n(wb.view.shadowMask.data(), (n + 7) / 8, uint8_t(0));
   if (menu[ItemDisplayShadow] == kOn) {
     PaintShadowBackground(wb, menu[ItemTextureContent]);  // covers every pixel

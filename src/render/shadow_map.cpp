@@ -6,7 +6,6 @@
 #include "render/draw_faces_depth_only.h"
 #include "raster/spans.h"
 #include "base/job_runner.h"
-#include "menu/workbench.h"
 
 void ShadowRotation(const float d[3], float m[9]) {
   // a = d x (0, 0, 1); sin = |a|, cos = d . (0, 0, 1).
@@ -57,16 +56,16 @@ void BuildShadowMap(const Mesh& mesh, const ShadingLight& light, int32_t viewWid
   DrawFacesDepthOnly(mesh, kTagIn, request);
 }
 
-bool RunShadowMapJobs(Workbench& wb, bool placed) {
-  constexpr uint8_t kOn = 1;
-  if (wb.menu[ItemShowRPShadows] != kOn) return false;
-  const int32_t w = wb.layout.viewWidth, h = wb.layout.viewHeight;
-  SetRpShadows(wb.shadows, RpShadowMode::On, w, h, wb.mesh.vertexCount);
-  const float cx = placed ? 0.0f : float(wb.layout.viewCentreX);
-  const float cy = placed ? 0.0f : float(wb.layout.viewCentreY);
+bool RunShadowMapJobs(const Mesh& mesh, const Lights& lights, const Layout& layout, bool shown,
+                      ShadowState& shadows, bool placed) {
+  if (!shown) return false;
+  const int32_t w = layout.viewWidth, h = layout.viewHeight;
+  SetRpShadows(shadows, RpShadowMode::On, w, h, mesh.vertexCount);
+  const float cx = placed ? 0.0f : float(layout.viewCentreX);
+  const float cy = placed ? 0.0f : float(layout.viewCentreY);
   RunJob(
-      [&wb, w, h, cx, cy](uint32_t part) {
-        BuildShadowMap(wb.mesh, wb.lights.shading[part], w, h, cx, cy, wb.shadows.maps[part]);
+      [&mesh, &lights, &shadows, w, h, cx, cy](uint32_t part) {
+        BuildShadowMap(mesh, lights.shading[part], w, h, cx, cy, shadows.maps[part]);
       },
       kLightCount, 0);
   return true;

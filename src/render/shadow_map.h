@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "mesh/mesh.h"
+#include "render/layout.h"
 #include "surface/lights.h"
 #include "surface/shadows.h"
-
-struct Workbench;
 
 // The row-major 3 x 3 rotation that carries the unit direction d onto the viewing axis
 // (0, 0, 1) when a row vector is multiplied by it: about the axis d x (0, 0, 1) by the angle
@@ -22,9 +21,10 @@ void ShadowRotation(const float d[3], float m[9]);
 void BuildShadowMap(const Mesh& mesh, const ShadingLight& light, int32_t viewWidth,
                     int32_t viewHeight, float centreX, float centreY, ShadowMapSet& set);
 
-// The frame's shadow-map step: while "show RP shadows" is on, makes sure the three sets fit the
-// current view and vertex count (re-creating them after a resize or a larger object) and builds
-// the three maps in parallel, one job per light. `placed`: the view positions already hold the
+// The frame's shadow-map step: while `shown` ("show RP shadows" is on), makes sure the three
+// sets of `shadows` fit the layout's view and the mesh's vertex count (re-creating them after a resize or a larger object) and builds
+// the three maps in parallel, one job per shading light. `placed`: the view positions already hold the
 // view-centre offset (a Bezier object tessellated straight onto the screen), so none is added.
 // True when the maps were built.
-bool RunShadowMapJobs(Workbench& wb, bool placed = false);
+bool RunShadowMapJobs(const Mesh& mesh, const Lights& lights, const Layout& layout, bool shown,
+                      ShadowState& shadows, bool placed = false);
