@@ -1,6 +1,6 @@
 // The 128-bit vector operations of the drawers. On processors with SSE2 these are the native
 // intrinsics; elsewhere (or with QUARNEL_PORTABLE_SIMD defined) the plain C++ versions in
-// render/simd_portable.h, which give the same bits, take their names.
+// raster/simd_portable.h, which give the same bits, take their names.
 #pragma once
 
 #if defined(__SSE2__) && !defined(QUARNEL_PORTABLE_SIMD)

@@ -6,7 +6,7 @@
 // arithmetic clamp as the instructions do.
 //
 // Everything lives in the namespace simd_portable under the instruction names, so that x86 builds
-// can compile it next to the native header and test the two against each other. render/simd.h
+// can compile it next to the native header and test the two against each other. raster/simd.h
 // makes these the global names where there is no SSE2.
 //
 // Some native headers define the immediate-operand operations as function-like macros in
