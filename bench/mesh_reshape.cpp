@@ -110,7 +110,7 @@ void BM_TessellateFaces(benchmark::State& state) {
   });
 }
 void BM_TessellateSelectedPartCommand(benchmark::State& state) {
-  TimeOperation(state, [](Mesh& m) { tessellateSelectedPart(m, TessellationSettings{}, nullptr); });
+  TimeOperation(state, [](Mesh& m) { tessellateSelectedPart(m, TessellationSettings{}); });
 }
 void BM_TessellateChunkCommand(benchmark::State& state) {
   TimeOperation(state, [](Mesh& m) { tessellateChunk(m, 0, TessellationSettings{}); });

@@ -5,15 +5,11 @@
 #include "menu/menu_panel.h"
 #include "menu/status.h"
 #include "menu/subsystem_calls.h"
-#include "mesh/inside_ops.h"
 #include "render/crop_front.h"
 #include "shapes/optimise.h"
 #include "menu/workbench.h"
 
 namespace {
-
-// The partial tessellations close the T-junctions they leave along their border.
-constexpr CrackRemoval kCrackRemoval = &removeCracks;
 
 // The per-frame view positions, when a frame has placed every vertex.
 const Vec3* ViewPositions(const Mesh& mesh) {
@@ -74,7 +70,7 @@ void DoDisplacementCommand(Workbench& wb, const DispatchSnapshot&) {
 void TesselateSelectedPartCommand(Workbench& wb, const DispatchSnapshot&) {
   ResetModes(wb, KeepBit(ItemMarkIntersectedEdges) | KeepBit(ItemMarkInsideVertices), false);
   AfterTessellation(wb, tessellateSelectedPart(wb.mesh, MenuTessellationSettings(wb),
-                                               kCrackRemoval, CommandHooks(wb)));
+                                               CommandHooks(wb)));
 }
 
 void TesselateMarkedCommand(Workbench& wb, const DispatchSnapshot&) {
@@ -84,7 +80,7 @@ void TesselateMarkedCommand(Workbench& wb, const DispatchSnapshot&) {
     return;
   }
   const int32_t split =
-      tessellateMarkedFaces(wb.mesh, MenuTessellationSettings(wb), kCrackRemoval, CommandHooks(wb));
+      tessellateMarkedFaces(wb.mesh, MenuTessellationSettings(wb), CommandHooks(wb));
   ResetModes(wb, KeepBit(ItemMarkIntersectedEdges) | KeepBit(ItemMarkInsideVertices), false);
   AfterTessellation(wb, split);
   DrawMenu(wb, MenuDrawMode::Normal, true);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "mesh/inside_ops.h"
 #include "mesh/tessellate_ops.h"
 
 namespace {
@@ -143,11 +144,11 @@ void Install(Mesh& mesh, TessellationResult& result) {
 }  // namespace
 
 int32_t tessellateSelectedPart(Mesh& mesh, const TessellationSettings& settings,
-                               CrackRemoval removeCracks, const MeshHooks& hooks) {
+                               const MeshHooks& hooks) {
   TessellationResult result = tessellateFaces(mesh, 0, 0, settings);
   if (result.splitCount == 0) return 0;
   Install(mesh, result);
-  if (!settings.wholeObject && settings.frontOnly && removeCracks) {
+  if (!settings.wholeObject && settings.frontOnly) {
     // Only part of the surface was split: its border has T-junctions to close.
     recomputeMesh(mesh, 0, hooks);
     compactFaces(mesh);
@@ -158,17 +159,15 @@ int32_t tessellateSelectedPart(Mesh& mesh, const TessellationSettings& settings,
 }
 
 int32_t tessellateMarkedFaces(Mesh& mesh, const TessellationSettings& settings,
-                              CrackRemoval removeCracks, const MeshHooks& hooks) {
+                              const MeshHooks& hooks) {
   TessellationResult result = tessellateFaces(mesh, kTagTiv, 0, settings);
   if (result.splitCount == 0) return 0;
   Install(mesh, result);
   // The recompute brings chunks, their face order and the edge table up to date, which the
   // crack search walks.
   recomputeMesh(mesh, 0, hooks);
-  if (removeCracks) {
-    removeCracks(mesh, hooks);
-    recomputeMesh(mesh, 0, hooks);
-  }
+  removeCracks(mesh, hooks);
+  recomputeMesh(mesh, 0, hooks);
   return result.splitCount;
 }
 

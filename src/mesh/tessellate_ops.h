@@ -51,18 +51,15 @@ struct TessellationResult {
 TessellationResult tessellateFaces(const Mesh& mesh, ModeTag mode, int32_t chunk,
                                    const TessellationSettings& settings);
 
-// The step that closes T-junctions after a partial tessellation; returns the faces it added.
-using CrackRemoval = int32_t (*)(Mesh& mesh, const MeshHooks& hooks);
-
 // "tesselate selected part": the plain tessellation installed and recomputed; with target
 // "area" and part "Z coordinate positive" the cracks along the border of the split region are
 // closed as well. Returns the number of faces split; with none the mesh is left as it was.
 int32_t tessellateSelectedPart(Mesh& mesh, const TessellationSettings& settings,
-                               CrackRemoval removeCracks, const MeshHooks& hooks = {});
+                               const MeshHooks& hooks = {});
 // "tesselate triangles with inner vertices and intersected edges": the "tiv" tessellation,
 // installed, recomputed, cracks closed, recomputed. Returns the faces split.
 int32_t tessellateMarkedFaces(Mesh& mesh, const TessellationSettings& settings,
-                              CrackRemoval removeCracks, const MeshHooks& hooks = {});
+                              const MeshHooks& hooks = {});
 // "tesselate chunk": the faces of one chunk, installed and recomputed (no crack removal).
 int32_t tessellateChunk(Mesh& mesh, int32_t chunk, const TessellationSettings& settings,
                         const MeshHooks& hooks = {});

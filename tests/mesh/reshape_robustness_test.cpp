@@ -61,21 +61,21 @@ const BadMesh kBadMeshes[] = {
 void RunEveryOperation(Mesh& m, int32_t chunk) {
   const MeshHooks hooks;
   TessellationSettings whole;
-  tessellateSelectedPart(m, whole, nullptr);
+  tessellateSelectedPart(m, whole);
   ExpectValid(m, "tessellate");
   TessellationSettings area;
   area.wholeObject = false;
   area.frontOnly = true;
   area.view.area[0] = area.view.area[1] = -0.5f;
   area.view.area[2] = area.view.area[3] = 0.5f;
-  tessellateSelectedPart(m, area, nullptr);
+  tessellateSelectedPart(m, area);
   ExpectValid(m, "tessellate area");
   tessellateChunk(m, chunk, whole);
   ExpectValid(m, "tessellate chunk");
   m.hasInsideVertexBits = m.hasCollidedEdgeBits = true;
   m.insideVertexBits.assign(size_t(m.vertexCount) / 8 + 1, 0);
   m.collidedEdgeBits.assign(size_t(m.edgeCount) / 8 + 1, 0xFF);
-  tessellateMarkedFaces(m, whole, nullptr);
+  tessellateMarkedFaces(m, whole);
   ExpectValid(m, "tessellate marked");
 
   std::vector<uint32_t> texture(512 * 512, 0x00808080);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "mesh/inside_ops.h"
 #include "mesh/tessellate_ops.h"
 #include "mesh_fixtures.h"
 
@@ -64,7 +63,7 @@ TEST(Tessellation, SingleTriangleBecomesFourWithSixVertices) {
 TEST(Tessellation, WholeObjectCommandQuadruplesAClosedMesh) {
   Mesh m = Octahedron();
   recomputeMesh(m, kTagFirs);
-  EXPECT_EQ(tessellateSelectedPart(m, TessellationSettings{}, nullptr), 8);
+  EXPECT_EQ(tessellateSelectedPart(m, TessellationSettings{}), 8);
   EXPECT_EQ(m.faceCount, 32);
   EXPECT_EQ(m.vertexCount, 6 + 12);
   EXPECT_EQ(m.edgeCount, 48);
@@ -92,7 +91,7 @@ TEST(Tessellation, PartialFrontSplitClosesTheCrackInItsNeighbour) {
   recomputeMesh(m, kTagFirs);
   TessellationSettings s = AreaSettings(390, 0, 550, 1000);
   s.frontOnly = true;
-  ASSERT_EQ(tessellateSelectedPart(m, s, &removeCracks), 1);
+  ASSERT_EQ(tessellateSelectedPart(m, s), 1);
   // Four faces of the split one, and its neighbour cut in two at the shared side's midpoint.
   ASSERT_EQ(m.faceCount, 6);
   // The recompute rescales the object; map its box back onto the fixture's 2 x 1 box.
@@ -160,7 +159,7 @@ TEST(Tessellation, ChunkModeSplitsOnlyThatChunk) {
 TEST(Tessellation, MarkedModeNeedsBothMarksAndSplitsAroundInsideVertices) {
   Mesh m = TwoTriangles();
   EXPECT_EQ(tessellateFaces(m, kTagTiv, 0, TessellationSettings{}).splitCount, 0);
-  EXPECT_EQ(tessellateMarkedFaces(m, TessellationSettings{}, nullptr), 0);
+  EXPECT_EQ(tessellateMarkedFaces(m, TessellationSettings{}), 0);
   EXPECT_EQ(m.faceCount, 2);
 
   // Vertex of the left face only is inside (clear bit); the shared edge collided.

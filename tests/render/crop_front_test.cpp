@@ -12,7 +12,7 @@ namespace {
 Mesh Sphere() {
   Mesh m = Octahedron();
   recomputeMesh(m, kTagFirs);
-  for (int k = 0; k < 3; ++k) tessellateSelectedPart(m, TessellationSettings{}, nullptr);
+  for (int k = 0; k < 3; ++k) tessellateSelectedPart(m, TessellationSettings{});
   for (int32_t v = 0; v < m.vertexCount; ++v) normalise(m.vertices[size_t(v)]);
   recomputeMesh(m);
   return m;
