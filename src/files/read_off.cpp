@@ -86,19 +86,11 @@ bool ParseOFF(FileImage image, ObjectCounts& counts, ReadProblem& problem, Vec3*
 
 }  // namespace
 
-static bool CheckOFF(FileImage image, ObjectCounts& counts, ReadProblem& problem) {
-  return ParseOFF(image, counts, problem, nullptr, nullptr, {});
-}
-
 bool LoadOFF(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
              std::string* failure) {
-  ReadProblem problem;
-  ObjectCounts found;
-  if (ParseOFF(image, found, problem, vertices, faces, counts)) return true;
-  DescribeProblem(problem, failure);
-  return false;
+  return LoadParsed<ParseOFF>(image, counts, vertices, faces, failure);
 }
 
 bool CountOFF(FileImage image, ObjectCounts& counts, std::string* failure) {
-  return CountReporting<CheckOFF>(image, counts, failure);
+  return CountParsed<ParseOFF>(image, counts, failure);
 }

@@ -153,19 +153,11 @@ bool ParsePLYASCII(FileImage image, ObjectCounts& counts, ReadProblem& problem, 
 
 }  // namespace
 
-static bool CheckPLYASCII(FileImage image, ObjectCounts& counts, ReadProblem& problem) {
-  return ParsePLYASCII(image, counts, problem, nullptr, nullptr, {});
-}
-
 bool LoadPLYASCII(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
                   std::string* failure) {
-  ReadProblem problem;
-  ObjectCounts found;
-  if (ParsePLYASCII(image, found, problem, vertices, faces, counts)) return true;
-  DescribeProblem(problem, failure);
-  return false;
+  return LoadParsed<ParsePLYASCII>(image, counts, vertices, faces, failure);
 }
 
 bool CountPLYASCII(FileImage image, ObjectCounts& counts, std::string* failure) {
-  return CountReporting<CheckPLYASCII>(image, counts, failure);
+  return CountParsed<ParsePLYASCII>(image, counts, failure);
 }

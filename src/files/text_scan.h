@@ -113,3 +113,28 @@ bool CountReporting(FileImage image, ObjectCounts& counts, std::string* failure)
   DescribeProblem(problem, failure);
   return false;
 }
+
+// A reader whose one parse routine counts, and fills the arrays as well when it is given them
+// (`room` then holds the counts the arrays were made for).
+using ParsePass = bool (*)(FileImage image, ObjectCounts& counts, ReadProblem& problem,
+                           Vec3* vertices, Face* faces, ObjectCounts room);
+
+// The count pass of such a reader.
+template <ParsePass Parse>
+bool CountParsed(FileImage image, ObjectCounts& counts, std::string* failure) {
+  ReadProblem problem;
+  if (Parse(image, counts, problem, nullptr, nullptr, {})) return true;
+  DescribeProblem(problem, failure);
+  return false;
+}
+
+// The load pass of such a reader, into arrays made for `counts`.
+template <ParsePass Parse>
+bool LoadParsed(FileImage image, ObjectCounts counts, Vec3* vertices, Face* faces,
+                std::string* failure) {
+  ReadProblem problem;
+  ObjectCounts found;
+  if (Parse(image, found, problem, vertices, faces, counts)) return true;
+  DescribeProblem(problem, failure);
+  return false;
+}
