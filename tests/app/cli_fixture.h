@@ -30,6 +30,18 @@ inline std::string Model(const std::string& relative) {
   return std::string(QUARNEL_TEST_DATA) + "/models/" + relative;
 }
 
+// Runs a shell command and collects its standard output and exit code.
+inline CommandRun RunCommand(const std::string& command) {
+  CommandRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 256> buffer;
+  while (fgets(buffer.data(), int(buffer.size()), pipe)) run.out += buffer.data();
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
 struct CliTest : ::testing::Test {
   std::filesystem::path dir;
   void SetUp() override {
@@ -42,15 +54,8 @@ struct CliTest : ::testing::Test {
 
   CommandRun Run(const std::string& args) {
     const std::string errPath = (dir / "stderr.txt").string();
-    const std::string command =
-        "timeout 120 " + std::string(QUARNEL_EXE) + " " + args + " 2>" + errPath;
-    CommandRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 256> buffer;
-    while (fgets(buffer.data(), int(buffer.size()), pipe)) run.out += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    CommandRun run =
+        RunCommand("timeout 120 " + std::string(QUARNEL_EXE) + " " + args + " 2>" + errPath);
     run.err = ReadText(errPath);
     return run;
   }

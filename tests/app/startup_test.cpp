@@ -15,6 +15,7 @@
 #include "platform/sdl_platform.h"
 #include "shell/start_up.h"
 #include "menu/workbench.h"
+#include "cli_fixture.h"
 
 namespace {
 
@@ -25,16 +26,9 @@ struct ProgramRun {
 
 ProgramRun RunQuarnel(const std::string& script, const std::string& args) {
   // The time limit turns a program that never ends into a failure instead of a hung test.
-  const std::string command = "SDL_VIDEODRIVER=dummy QUARNEL_TEST_EVENTS='" + script +
-                              "' timeout 60 " + QUARNEL_EXE + " " + args + " 2>&1";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 256> buffer;
-  while (fgets(buffer.data(), int(buffer.size()), pipe)) run.output += buffer.data();
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const CommandRun run = RunCommand("SDL_VIDEODRIVER=dummy QUARNEL_TEST_EVENTS='" + script +
+                                    "' timeout 60 " + QUARNEL_EXE + " " + args + " 2>&1");
+  return {run.exitCode, run.out};
 }
 
 }  // namespace
