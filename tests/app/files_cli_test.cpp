@@ -48,8 +48,9 @@ TEST_F(FilesCli, UnusableFilesGiveOneLineAndStatusOne) {
       EXPECT_EQ(run.out, "");
       ASSERT_FALSE(run.err.empty());
       EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-      if (file.find("/bad.") != std::string::npos)
+      if (file.find("/bad.") != std::string::npos) {
         EXPECT_NE(run.err.find(": line "), std::string::npos) << run.err;
+      }
     }
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "out.ply"));

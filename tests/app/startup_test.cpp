@@ -176,7 +176,9 @@ TEST(Startup, APresentPaintsUncoveredAreasBlack) {
       greyCount += p == 0x808080u;
       whiteCount += p == 0xFFFFFFu;
       const bool inGrey = x < 100 && y >= 30 && y < 80, inWhite = x >= 1 && x < 41 && y >= 1 && y < 21;
-      if (!inGrey && !inWhite) ASSERT_EQ(p, 0u) << x << "," << y;
+      if (!inGrey && !inWhite) {
+        ASSERT_EQ(p, 0u) << x << "," << y;
+      }
     }
   EXPECT_EQ(red, 0);
   EXPECT_EQ(greyCount, 100 * 50);

@@ -338,7 +338,9 @@ TEST(EverydayCrossCheck, CountsAgreeWithAssimp) {
     }
     pclose(pipe);
     EXPECT_EQ(faces, ours.faceCount) << c.name;
-    if (c.vertices) EXPECT_EQ(vertices, ours.vertexCount) << c.name;
+    if (c.vertices) {
+      EXPECT_EQ(vertices, ours.vertexCount) << c.name;
+    }
   }
 }
 

@@ -194,7 +194,9 @@ TEST(MergeVertices, NormalsDifferingInXMatchAsComparingEveryPair) {
     mergeVertices(a, s);
     ReferenceMerge(b, s);
     ASSERT_EQ(a.vertexCount, b.vertexCount) << tol;
-    if (tol > 0) EXPECT_LT(a.vertexCount, 300) << tol;
+    if (tol > 0) {
+      EXPECT_LT(a.vertexCount, 300) << tol;
+    }
     for (int f = 0; f < a.faceCount; ++f)
       ASSERT_TRUE(SameFace(a.faces[size_t(f)], b.faces[size_t(f)].a, b.faces[size_t(f)].b,
                            b.faces[size_t(f)].c))
