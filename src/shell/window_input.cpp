@@ -69,10 +69,11 @@ void OpenObject(Workbench& wb, bool join) {
 }
 
 // Keys that work beside the menu: undo and redo, the command search and the screenshot. True
-// when the key was one of them (or went to the open command search).
+// when the key was one of them (or went to the open command search, which takes every key but
+// the screenshot's, so the open list can be pictured too).
 bool HandleToolKey(Workbench& wb, const WindowEvent& event) {
   const int key = event.key;
-  if (wb.search.open) {
+  if (wb.search.open && key != KeyF10) {
     CommandSearchKey(wb, key);
     return true;
   }

@@ -63,6 +63,13 @@ TEST_F(Started, F10WritesTheWindowAsScreenAThenScreenB) {
   // The notice stands in for the display-mode text in the frames that follow.
   FrameStep(wb);
   EXPECT_EQ(StatusNow(wb), "Screenshot screenB.png");
+
+  // The open command search keeps its list and lets the screenshot key through.
+  HandleKeyDown(wb, FakePlatform::Key(KeySlash));
+  ASSERT_TRUE(wb.search.open);
+  HandleKeyDown(wb, FakePlatform::Key(KeyF10));
+  EXPECT_TRUE(std::filesystem::exists("screenC.png"));
+  EXPECT_TRUE(wb.search.open);
 }
 
 TEST_F(Started, SavesSayNameAndSizeOrWhyTheyFailed) {
