@@ -95,6 +95,9 @@ inline void _mm_storeu_ps(float* p, Float4 a) { std::memcpy(p, a.f, sizeof a.f);
 inline Float4 _mm_add_ps(Float4 a, Float4 b) {
   return {{a.f[0] + b.f[0], a.f[1] + b.f[1], a.f[2] + b.f[2], a.f[3] + b.f[3]}};
 }
+inline Float4 _mm_sub_ps(Float4 a, Float4 b) {
+  return {{a.f[0] - b.f[0], a.f[1] - b.f[1], a.f[2] - b.f[2], a.f[3] - b.f[3]}};
+}
 inline Float4 _mm_mul_ps(Float4 a, Float4 b) {
   return {{a.f[0] * b.f[0], a.f[1] * b.f[1], a.f[2] * b.f[2], a.f[3] * b.f[3]}};
 }
@@ -160,6 +163,7 @@ inline Int4 _mm_cvtps_epi32(Float4 a) {
   for (int i = 0; i < 4; ++i) l.v[i] = detail::ConvertRounded(a.f[i]);
   return detail::Join<int32_t>(l);
 }
+inline float _mm_cvtss_f32(Float4 a) { return a.f[0]; }
 inline int32_t _mm_cvtss_si32(Float4 a) { return detail::ConvertRounded(a.f[0]); }
 inline int32_t _mm_cvttss_si32(Float4 a) { return detail::ConvertTruncated(a.f[0]); }
 

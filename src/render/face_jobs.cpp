@@ -8,6 +8,7 @@
 #include "render/planar_shadow.h"
 #include "raster/pixel_math.h"
 #include "raster/spans.h"
+#include "raster/walk_colour_triangle.h"
 #include "render/view_transform.h"
 #include "raster/walk_depth_triangle.h"
 
@@ -228,8 +229,14 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
     }
     case kGouraud:
       ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
-        for (int k = 0; k < 3; ++k) SetColour(c[k], texel[v[k]]);
-        WalkTriangle<4>(c[0], c[1], c[2], s.ctx, TexelSpanColour);
+        ColourCorner cc[3];
+        for (int k = 0; k < 3; ++k) {
+          const uint32_t t = texel[v[k]];
+          cc[k] = {c[k].x, c[k].y,
+                   _mm_setr_ps(c[k].values[0], float(t & 255), float((t >> 8) & 255),
+                               float((t >> 16) & 255))};
+        }
+        WalkColourTriangle(cc[0], cc[1], cc[2], s.ctx);
       });
       break;
     case kGouraudTexture:
@@ -245,12 +252,12 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
       break;
     case kPointLight:
       ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+        ColourCorner cc[3];
         for (int k = 0; k < 3; ++k) {
-          c[k].values[1] = light[3 * v[k]];
-          c[k].values[2] = light[3 * v[k] + 1];
-          c[k].values[3] = light[3 * v[k] + 2];
+          const float* l = &light[3 * v[k]];
+          cc[k] = {c[k].x, c[k].y, _mm_setr_ps(c[k].values[0], l[0], l[1], l[2])};
         }
-        WalkTriangle<4>(c[0], c[1], c[2], s.ctx, TexelSpanColour);
+        WalkColourTriangle(cc[0], cc[1], cc[2], s.ctx);
       });
       break;
     default:

@@ -186,6 +186,7 @@ TEST(SimdPortable, FloatOperationsMatchTheNativeInstructions) {
       #op, v, [](N a, N b) { return op(a, b); }, [](P a, P b) { return sp::op(a, b); }, \
       anyNaN)
   SAME_BINARY(_mm_add_ps, true);
+  SAME_BINARY(_mm_sub_ps, true);
   SAME_BINARY(_mm_mul_ps, true);
   SAME_BINARY(_mm_add_ss, true);
   SAME_BINARY(_mm_sub_ss, true);
@@ -215,6 +216,9 @@ TEST(SimdPortable, ScalarConversionsMatchTheNativeInstructions) {
   for (float f : AwkwardFloats()) {
     EXPECT_EQ(_mm_cvtss_si32(_mm_set_ss(f)), sp::_mm_cvtss_si32(sp::_mm_set_ss(f))) << f;
     EXPECT_EQ(_mm_cvttss_si32(_mm_set_ss(f)), sp::_mm_cvttss_si32(sp::_mm_set_ss(f))) << f;
+    EXPECT_EQ(Bits(_mm_cvtss_f32(_mm_setr_ps(f, 1.0f, 2.0f, 3.0f))),
+              Bits(sp::_mm_cvtss_f32(sp::_mm_setr_ps(f, 1.0f, 2.0f, 3.0f))))
+        << f;
   }
   for (const Bytes16& a : IntVectors()) {
     const Bytes16 n = BytesOf(_mm_cvtepi32_ps(FromBytes<__m128i>(a)));

@@ -1,0 +1,95 @@
+#include "raster/walk_colour_triangle.h"
+
+#include <utility>
+
+#include "raster/span_run.h"
+#include "raster/walk_common.h"
+
+namespace {
+
+// Pixels xl <= x < xr of row y (xl < xr, the run reaches the band's columns), values going
+// from `left` at xl to `right` at xr. The gradient is taken over the unclipped run, and a run
+// clipped on the left starts that many gradients further, as PrepareRun does.
+inline void ColourRun(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, __m128 left,
+                      __m128 right) {
+  const __m128 step = _mm_mul_ps(_mm_sub_ps(right, left), _mm_set1_ps(1.0f / float(xr - xl)));
+  __m128 v = left;
+  int32_t x = xl;
+  if (xl < ctx.band.xmin) {
+    v = _mm_add_ps(v, _mm_mul_ps(_mm_set1_ps(float(ctx.band.xmin - xl)), step));
+    x = ctx.band.xmin;
+  }
+  const int32_t end = xr < ctx.band.xmax ? xr : ctx.band.xmax;
+  const size_t row = size_t(y) * size_t(ctx.pitch);
+  uint32_t* pixel = ctx.pixels + row;
+  float* depth = ctx.depth + row;
+  for (; x < end; ++x) {
+    const float z = _mm_cvtss_f32(v);
+    if (z <= depth[x]) {
+      depth[x] = z;
+      // The depth lane packs into the lowest byte; the colour bytes sit above it.
+      pixel[x] = PackChannels(v) >> 8;
+    }
+    v = _mm_add_ps(v, step);
+  }
+}
+
+// Slope and value gradient of an edge from `upper` to `lower`; zero for an edge of one row,
+// which is never stepped along.
+inline void EdgeSteps(const ColourCorner& upper, const ColourCorner& lower, int32_t& slope,
+                      __m128& gradient) {
+  slope = 0;
+  gradient = _mm_setzero_ps();
+  const int32_t height = lower.y - upper.y;
+  if (height > 1) {
+    const float inverse = Reciprocal(height);
+    slope = EdgeSlope(lower.x - upper.x, inverse);
+    gradient = _mm_mul_ps(_mm_sub_ps(lower.values, upper.values), _mm_set1_ps(inverse));
+  }
+}
+
+}  // namespace
+
+void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
+                        const SpanContext& ctx) {
+  const ColourCorner* t = &a;
+  const ColourCorner* m = &b;
+  const ColourCorner* btm = &c;
+  SortCornersByRow(t, m, btm);
+  if (t->y == btm->y) return;
+  const int32_t ymin = ctx.band.ymin, ymax = ctx.band.ymax;
+  const int32_t xmin = ctx.band.xmin, xmax = ctx.band.xmax;
+  if (btm->y <= ymin || t->y >= ymax) return;
+
+  int32_t longSlope, shortSlope;
+  __m128 longGrad, shortGrad;
+  EdgeSteps(*t, *btm, longSlope, longGrad);
+  EdgeSteps(*t, *m, shortSlope, shortGrad);
+  __m128 longV = t->values, shortV = t->values;
+  int32_t longX = t->x * 1024, shortX = t->x * 1024;
+
+  // The upper half (rows t->y to m->y - 1), then the lower half, where the short edge restarts
+  // exactly at the middle corner. One loop serves both halves so its state stays in registers.
+  int32_t y = t->y, yEnd = m->y;
+  for (int half = 0; half < 2; ++half) {
+    for (; y < yEnd; ++y) {
+      if (y >= ymax) return;
+      if (y >= ymin) {
+        const int32_t xl = longX >> 10, xr = shortX >> 10;
+        if (xl < xr) {
+          if (xl < xmax && xr > xmin) ColourRun(ctx, y, xl, xr, longV, shortV);
+        } else if (xr < xl) {
+          if (xr < xmax && xl > xmin) ColourRun(ctx, y, xr, xl, shortV, longV);
+        }
+      }
+      longX += longSlope;
+      shortX += shortSlope;
+      longV = _mm_add_ps(longV, longGrad);
+      shortV = _mm_add_ps(shortV, shortGrad);
+    }
+    shortX = m->x * 1024;
+    EdgeSteps(*m, *btm, shortSlope, shortGrad);
+    shortV = m->values;
+    yEnd = btm->y;
+  }
+}

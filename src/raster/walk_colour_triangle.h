@@ -1,0 +1,23 @@
+// The triangle walker of the per-corner colour modes ("point light", "Gourad") with its span
+// built in. It draws exactly the pixels and colours of WalkTriangle<4> with TexelSpanColour, but
+// keeps the four values of a corner, an edge and a run (depth, blue, green, red) in one vector
+// and steps them with one addition, without a span call per row: the triangles of a fine mesh
+// are a few pixels, so the set-up per row and per triangle is most of their cost.
+#pragma once
+
+#include "raster/simd.h"
+
+#include <cstdint>
+
+#include "raster/walk_triangle.h"
+
+struct ColourCorner {
+  int32_t x, y;   // pixel position, as in WalkCorner
+  __m128 values;  // depth, blue, green, red
+};
+
+// Rasterizes one triangle into ctx.pixels / ctx.depth within ctx.band, with the rules of
+// WalkTriangle (corners sorted stably by row, 10-bit fixed-point edges, bottom row not drawn)
+// and of TexelSpanColour (z <= stored depth draws, colour rounded and saturated per channel).
+void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
+                        const SpanContext& ctx);

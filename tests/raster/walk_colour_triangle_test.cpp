@@ -1,0 +1,83 @@
+#include "raster/walk_colour_triangle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "raster/spans.h"
+#include "raster/walk_triangle.h"
+
+namespace {
+
+// A view of both buffers, filled with a depth some faces pass and some do not.
+struct Target {
+  static constexpr int kWidth = 300, kHeight = 200;
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kWidth) * kHeight, 0x12345678u);
+  std::vector<float> depth = std::vector<float>(size_t(kWidth) * kHeight, 250.0f);
+  SpanContext Context(const BandRect& band) {
+    SpanContext ctx;
+    ctx.pixels = pixels.data();
+    ctx.depth = depth.data();
+    ctx.pitch = kWidth;
+    ctx.band = band;
+    return ctx;
+  }
+};
+
+}  // namespace
+
+TEST(WalkColourTriangle, DrawsExactlyWhatTheGeneralWalkerAndColourSpanDraw) {
+  // Overlapping faces drawn one after the other, so the depth test, the "<=" tie rule and every
+  // rounding show; corners beyond the view and the band edges; colours below 0, above 255,
+  // halfway, NaN; signed zero depths; shared rows (the stable corner order decides the long
+  // edge).
+  uint32_t seed = 4242;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return int32_t((seed >> 8) % uint32_t(range)) - range / 4;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float oddColours[] = {-3.0f, 255.5f, 254.5f, 300.0f, nan, -0.0f, 0.5f};
+  const BandRect bands[] = {{0, 200, 0, 300}, {0, 100, 0, 300}, {100, 200, 0, 300},
+                            {100, 200, 150, 300}, {0, 100, 0, 150}, {37, 38, 20, 21}};
+  for (const BandRect& band : bands) {
+    Target general, fused;
+    for (int i = 0; i < 3000; ++i) {
+      WalkCorner w[3];
+      ColourCorner c[3];
+      for (int k = 0; k < 3; ++k) {
+        w[k].x = next(400);
+        w[k].y = next(270);
+        w[k].values[0] = i % 7 == 0 ? (k == 1 ? -0.0f : 0.0f) : float(next(1000)) * 0.37f;
+        for (int j = 1; j < 4; ++j)
+          w[k].values[j] = (i + j + k) % 11 == 0 ? oddColours[(i + j) % 7]
+                                                 : float(next(340)) * 0.91f;
+      }
+      if (i % 5 == 0) w[1].y = w[0].y;
+      if (i % 13 == 0) w[2].y = w[0].y + 1;  // one- and two-row edges
+      for (int k = 0; k < 3; ++k)
+        c[k] = {w[k].x, w[k].y,
+                _mm_setr_ps(w[k].values[0], w[k].values[1], w[k].values[2], w[k].values[3])};
+      WalkTriangle<4>(w[0], w[1], w[2], general.Context(band), TexelSpanColour);
+      WalkColourTriangle(c[0], c[1], c[2], fused.Context(band));
+    }
+    ASSERT_EQ(fused.pixels, general.pixels) << "band rows " << band.ymin << "-" << band.ymax;
+    ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
+                             fused.depth.size() * sizeof(float)));
+    // The faces reached the band and wrote only inside it.
+    int changed = 0;
+    for (int y = 0; y < Target::kHeight; ++y)
+      for (int x = 0; x < Target::kWidth; ++x) {
+        const bool inside = y >= band.ymin && y < band.ymax && x >= band.xmin && x < band.xmax;
+        const bool written = fused.depth[size_t(y) * Target::kWidth + size_t(x)] != 250.0f;
+        if (!inside) {
+          ASSERT_FALSE(written) << x << "," << y;
+        }
+        changed += written;
+      }
+    EXPECT_GT(changed, 0);
+  }
+}
