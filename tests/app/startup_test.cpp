@@ -188,12 +188,15 @@ TEST(Startup, APresentPaintsUncoveredAreasBlack) {
 TEST(Startup, TheWindowIsTitledQuarnelWithTheClassZorvel) {
   if (std::system("command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null") != 0)
     GTEST_SKIP() << "needs xvfb-run and xwininfo";
-  // A real X server: the window's name and class as the window manager sees them. (The X
-  // libraries' own allocations are no concern of this run, hence no leak check.)
+  // A real X server: the window's name and class as the window manager sees them, looked up as
+  // soon as the window is there (the program ends itself after 100 frames, which a fast frame
+  // makes well under two seconds). The X libraries' own allocations are no concern of this run,
+  // hence no leak check.
   const std::string command =
       "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 timeout 60 xvfb-run -a -s '-screen 0 "
       "1280x1024x24' sh -c \"QUARNEL_TEST_EVENTS='wait:100;key:Escape' " QUARNEL_EXE
-      " " QUARNEL_TEST_DATA "/models/3ds/test1.3ds & sleep 2; xwininfo -root -children; wait\" 2>&1";
+      " " QUARNEL_TEST_DATA "/models/3ds/test1.3ds & until xwininfo -root -children | "
+      "grep -q Zorvel; do sleep 0.05; done; xwininfo -root -children; wait\" 2>&1";
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
