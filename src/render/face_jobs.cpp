@@ -50,14 +50,13 @@ JobSetup StartJob(Workbench& wb, uint32_t part, bool quadrants) {
 inline bool ValidIndex(int32_t i, int32_t count) { return uint32_t(i) < uint32_t(count); }
 
 // Walks the faces in index order and hands every face that can reach the band to `draw` with
-// its three vertex indices and corners (pixel position and depth). Faces culled, with an index
-// outside the vertex array, or wholly above, below or (quadrants) beside the band are passed
-// over; skipping them early draws exactly what walking them would.
+// its index and its three vertex indices. Faces culled, with an index outside the vertex array,
+// or wholly above, below or (quadrants) beside the band are passed over; skipping them early
+// draws exactly what walking them would.
 template <class Draw>
-void ForEachBandFace(const Workbench& wb, const JobSetup& s, Draw&& draw) {
+void ForEachBandFaceIndex(const Workbench& wb, const JobSetup& s, Draw&& draw) {
   const Mesh& mesh = wb.mesh;
   const Face* faces = mesh.faces.data();
-  const Vec3* view = mesh.viewVertices.data();
   const int16_t* pixel = wb.frameVertices.pixel.data();
   const int32_t vertexCount = mesh.vertexCount;
   const int32_t bandTop = s.band.ymin, bandBottom = s.band.ymax;
@@ -84,15 +83,26 @@ void ForEachBandFace(const Workbench& wb, const JobSetup& s, Draw&& draw) {
       if (xmax + margin < s.band.xmin || xmin - margin >= s.band.xmax) continue;
     }
     if (s.culling && !IsFrontFacing(mesh, f)) continue;
-    WalkCorner corner[3];
     const int32_t index[3] = {face.a, face.b, face.c};
+    draw(f, index);
+  }
+}
+
+// ForEachBandFaceIndex with the face's corners for the general walker as well: pixel position
+// and depth, the other values left for `draw` to fill.
+template <class Draw>
+void ForEachBandFace(const Workbench& wb, const JobSetup& s, Draw&& draw) {
+  const Vec3* view = wb.mesh.viewVertices.data();
+  const int16_t* pixel = wb.frameVertices.pixel.data();
+  ForEachBandFaceIndex(wb, s, [&](int32_t f, const int32_t* index) {
+    WalkCorner corner[3];
     for (int k = 0; k < 3; ++k) {
       corner[k].x = pixel[2 * index[k]];
       corner[k].y = pixel[2 * index[k] + 1];
       corner[k].values[0] = view[index[k]].z;
     }
     draw(f, index, corner);
-  }
+  });
 }
 
 inline void SetColour(WalkCorner& c, uint32_t texel) {
@@ -206,7 +216,8 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
   JobSetup s = StartJob(wb, part, false);
   const Mesh& mesh = wb.mesh;
   const uint32_t* texel = wb.frameVertices.texel.data();
-  const float* light = wb.frameVertices.light.data();
+  const float* colour = wb.frameVertices.colour.data();
+  const int16_t* pixel = wb.frameVertices.pixel.data();
   const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
 
   switch (s.mode) {
@@ -228,15 +239,13 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
       break;
     }
     case kGouraud:
-      ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
-        ColourCorner cc[3];
-        for (int k = 0; k < 3; ++k) {
-          const uint32_t t = texel[v[k]];
-          cc[k] = {c[k].x, c[k].y,
-                   _mm_setr_ps(c[k].values[0], float(t & 255), float((t >> 8) & 255),
-                               float((t >> 16) & 255))};
-        }
-        WalkColourTriangle(cc[0], cc[1], cc[2], s.ctx);
+    case kPointLight:
+      // The corner values come ready per vertex (PrepareFrameVertices).
+      ForEachBandFaceIndex(wb, s, [&](int32_t, const int32_t* v) {
+        ColourCorner c[3];
+        for (int k = 0; k < 3; ++k)
+          c[k] = {pixel[2 * v[k]], pixel[2 * v[k] + 1], _mm_loadu_ps(colour + 4 * size_t(v[k]))};
+        WalkColourTriangle(c[0], c[1], c[2], s.ctx);
       });
       break;
     case kGouraudTexture:
@@ -248,16 +257,6 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
           c[k].values[5] = hasUV ? mesh.vertexUV[size_t(v[k])].v : 0.0f;
         }
         WalkTriangle<6>(c[0], c[1], c[2], s.ctx, TexelSpanTextureColour);
-      });
-      break;
-    case kPointLight:
-      ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
-        ColourCorner cc[3];
-        for (int k = 0; k < 3; ++k) {
-          const float* l = &light[3 * v[k]];
-          cc[k] = {c[k].x, c[k].y, _mm_setr_ps(c[k].values[0], l[0], l[1], l[2])};
-        }
-        WalkColourTriangle(cc[0], cc[1], cc[2], s.ctx);
       });
       break;
     default:
@@ -334,11 +333,20 @@ void PrepareFrameVertices(Workbench& wb, uint32_t part, uint32_t parts) {
   }
   const int mode = wb.menu[ItemDisplayingModel];
   if (mode == kPointLight) {
-    for (size_t i = first; i < last; ++i)
+    for (size_t i = first; i < last; ++i) {
+      out.colour[4 * i] = mesh.viewVertices[i].z;
       PointLightColour(wb.lights, mesh.viewVertices[i], mesh.viewVertexNormals[i],
-                       &out.light[3 * i]);
-  } else if (mode == kFlat || mode == kFlatLineGroup || mode == kGouraud ||
-             mode == kGouraudTexture) {
+                       &out.colour[4 * i + 1]);
+    }
+  } else if (mode == kGouraud) {
+    for (size_t i = first; i < last; ++i) {
+      const uint32_t t = SmoothLightTexel(wb.pictures, mesh.viewVertexNormals[i]);
+      out.texel[i] = t;
+      _mm_storeu_ps(&out.colour[4 * i], _mm_setr_ps(mesh.viewVertices[i].z, float(t & 255),
+                                                    float((t >> 8) & 255),
+                                                    float((t >> 16) & 255)));
+    }
+  } else if (mode == kFlat || mode == kFlatLineGroup || mode == kGouraudTexture) {
     for (size_t i = first; i < last; ++i)
       out.texel[i] = SmoothLightTexel(wb.pictures, mesh.viewVertexNormals[i]);
   }
@@ -350,5 +358,5 @@ void SizeFrameVertices(Workbench& wb) {
   // Grown, never shrunk, so an unchanged object costs no allocation per frame.
   if (out.pixel.size() < 2 * n) out.pixel.resize(2 * n);
   if (out.texel.size() < n) out.texel.resize(n);
-  if (out.light.size() < 3 * n) out.light.resize(3 * n);
+  if (out.colour.size() < 4 * n) out.colour.resize(4 * n);
 }

@@ -22,5 +22,7 @@ struct ViewState {
 struct FrameVertices {
   std::vector<int16_t> pixel;   // x, y per vertex: the view position rounded (ties to even)
   std::vector<uint32_t> texel;  // corner colour from the smooth light map, by vertex normal
-  std::vector<float> light;     // "point light" corner colour: blue, green, red per vertex
+  // "point light" and "Gourad": the four values a corner hands the colour walker, depth, blue,
+  // green, red per vertex (the point-light colour or the smooth light map texel as floats).
+  std::vector<float> colour;
 };
