@@ -1,5 +1,7 @@
 #include "mesh/vector_math.h"
 
+#include "raster/simd.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -12,8 +14,45 @@ void normalise(Vec3& v) {
   v = v * (1.0f / std::sqrt(lengthSquared));
 }
 
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "vectors lie packed, x y z after each other");
+
 void transformVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n) {
-  for (int i = 0; i < n; ++i) dst[i] = transformVector(m, src[i]);
+  // Four vectors at a time, one per lane, each lane doing transformVector's multiplications and
+  // additions in its order, so the results are the same bits. The twelve floats of four vectors
+  // are regrouped into all x, all y, all z and back.
+  const __m128 m0 = _mm_set1_ps(m[0]), m1 = _mm_set1_ps(m[1]), m2 = _mm_set1_ps(m[2]);
+  const __m128 m3 = _mm_set1_ps(m[3]), m4 = _mm_set1_ps(m[4]), m5 = _mm_set1_ps(m[5]);
+  const __m128 m6 = _mm_set1_ps(m[6]), m7 = _mm_set1_ps(m[7]), m8 = _mm_set1_ps(m[8]);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const float* in = &src[i].x;
+    const __m128 a = _mm_loadu_ps(in);      // x0 y0 z0 x1
+    const __m128 b = _mm_loadu_ps(in + 4);  // y1 z1 x2 y2
+    const __m128 c = _mm_loadu_ps(in + 8);  // z2 x3 y3 z3
+    const __m128 x = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)),
+                                    _MM_SHUFFLE(2, 0, 3, 0));
+    const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                    _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),
+                                    _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                    _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),
+                                    _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 tx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m0), _mm_mul_ps(y, m3)), _mm_mul_ps(z, m6));
+    const __m128 ty = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m1), _mm_mul_ps(y, m4)), _mm_mul_ps(z, m7));
+    const __m128 tz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m2), _mm_mul_ps(y, m5)), _mm_mul_ps(z, m8));
+    float* out = &dst[i].x;
+    // x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3
+    _mm_storeu_ps(out, _mm_shuffle_ps(_mm_shuffle_ps(tx, ty, _MM_SHUFFLE(0, 0, 0, 0)),
+                                      _mm_shuffle_ps(tz, tx, _MM_SHUFFLE(1, 1, 0, 0)),
+                                      _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(out + 4, _mm_shuffle_ps(_mm_shuffle_ps(ty, tz, _MM_SHUFFLE(1, 1, 1, 1)),
+                                          _mm_shuffle_ps(tx, ty, _MM_SHUFFLE(2, 2, 2, 2)),
+                                          _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(out + 8, _mm_shuffle_ps(_mm_shuffle_ps(tz, tx, _MM_SHUFFLE(3, 3, 2, 2)),
+                                          _mm_shuffle_ps(ty, tz, _MM_SHUFFLE(3, 3, 3, 3)),
+                                          _MM_SHUFFLE(2, 0, 2, 0)));
+  }
+  for (; i < n; ++i) dst[i] = transformVector(m, src[i]);
 }
 
 void transformPoints(const Mat4& m, const Vec3* src, Vec3* dst, int n) {

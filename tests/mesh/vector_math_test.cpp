@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,34 @@ TEST(VectorMath, TransformsUseRowVectors) {
   EXPECT_EQ(p[0].y, 21);
   EXPECT_EQ(p[0].z, 33);
   EXPECT_EQ(p[1].x, 10);
+}
+
+TEST(VectorMath, TransformVectorsGivesTheBitsOfTheSingleTransform) {
+  // Every count up to three blocks of four plus a rest, into another array and in place; values
+  // that round, overflow, cancel to signed zeros and carry NaN through.
+  const Mat3 m = {0.3f, -1.7f, 1e-3f, 2.5f, 0.1f, -0.0f, -3.3f, 1e30f, 7.0f};
+  const float awkward[] = {0.0f, -0.0f, 1.1f, -2.9f, 1e-40f, 3e38f, -1e38f, 0.1f,
+                           NAN,  INFINITY, 123.456f, -7.75f, 65504.5f};
+  std::vector<Vec3> src;
+  for (size_t i = 0; i < 14; ++i)
+    src.push_back({awkward[i % 13], awkward[(i * 5 + 3) % 13], awkward[(i * 7 + 1) % 13]});
+  auto same = [](float a, float b) {
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  for (int n = 0; n <= 14; ++n) {
+    std::vector<Vec3> out(src.size(), Vec3{-5.0f, -5.0f, -5.0f}), inPlace = src;
+    transformVectors(m, src.data(), out.data(), n);
+    transformVectors(m, inPlace.data(), inPlace.data(), n);
+    for (size_t i = 0; i < src.size(); ++i) {
+      const Vec3 want = int(i) < n ? transformVector(m, src[i]) : Vec3{-5.0f, -5.0f, -5.0f};
+      const Vec3 wantInPlace = int(i) < n ? want : src[i];
+      EXPECT_TRUE(same(out[i].x, want.x) && same(out[i].y, want.y) && same(out[i].z, want.z))
+          << "n " << n << " vector " << i;
+      EXPECT_TRUE(same(inPlace[i].x, wantInPlace.x) && same(inPlace[i].y, wantInPlace.y) &&
+                  same(inPlace[i].z, wantInPlace.z))
+          << "in place, n " << n << " vector " << i;
+    }
+  }
 }
 
 TEST(VectorMath, RigidTransformCarriesOneTriangleOntoAnother) {
