@@ -7,10 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "base/virtual_keys.h"
 #include "platform/event_script.h"
@@ -40,12 +45,80 @@ bool IsHeadlessDriver(const char* driver) {
   return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
+void PresentBlits(SDL_Window* window, const Blit* blits, int count);
+
+// Runs presents on a thread of their own, one at a time, so that copying the pictures into the
+// window and the window system's showing them overlap the main loop's pause. The thread starts
+// with the first background present.
+class PresentWorker {
+ public:
+  ~PresentWorker() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // Starts a present of copies of the blit records; the pixels they point to are read later.
+  // Waits for the one before first. Without a thread the present runs here.
+  void Start(SDL_Window* window, const Blit* blits, int count) {
+    Finish();
+    if (!thread_.joinable()) {
+      try {
+        thread_ = std::thread([this] { Run(); });
+      } catch (const std::system_error&) {
+        PresentBlits(window, blits, count);
+        return;
+      }
+    }
+    {
+      std::lock_guard lock(mutex_);
+      window_ = window;
+      blits_.assign(blits, blits + count);
+      pending_ = true;
+    }
+    wake_.notify_one();
+  }
+
+  // Returns once no present is running or waiting.
+  void Finish() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return !pending_; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return pending_ || stop_; });
+      if (!pending_) return;
+      // The records stay put while pending_ is set: Start waits for it to clear first.
+      lock.unlock();
+      PresentBlits(window_, blits_.data(), int(blits_.size()));
+      lock.lock();
+      pending_ = false;
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  SDL_Window* window_ = nullptr;
+  std::vector<Blit> blits_;
+  bool pending_ = false, stop_ = false;
+  std::thread thread_;
+};
+
 struct SdlSession {
   SDL_Window* window = nullptr;
   std::deque<ScriptStep> script;
   bool headless = false;  // a video driver without a screen: message boxes go to stderr
+  PresentWorker presenter;
 
   ~SdlSession() {
+    presenter.Finish();
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
@@ -196,9 +269,9 @@ void ClearUncovered(SDL_Surface* surface, int y, const Blit* blits, int count) {
 
 // Copies the blits into the window surface, clipped to it, clears what they leave uncovered
 // and shows the surface.
-void PresentBlits(SdlSession& session, const Blit* blits, int count) {
-  if (!session.window) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(session.window);
+void PresentBlits(SDL_Window* window, const Blit* blits, int count) {
+  if (!window) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   for (int y = 0; y < surface->h; ++y) ClearUncovered(surface, y, blits, count);
@@ -221,7 +294,7 @@ void PresentBlits(SdlSession& session, const Blit* blits, int count) {
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(session.window);
+  SDL_UpdateWindowSurface(window);
 }
 
 }  // namespace
@@ -252,7 +325,10 @@ bool MakeSdlPlatform(Platform& platform, const std::string& script, std::string&
   session->script.assign(steps.begin(), steps.end());
   session->headless = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
 
+  // Every service but the pause first lets a background present end: SDL is driven from one
+  // thread at a time, and the caller may change the pictures once a service is called.
   platform.screenSize = [session](int& width, int& height) {
+    session->presenter.Finish();
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
       width = mode.w;
@@ -260,17 +336,27 @@ bool MakeSdlPlatform(Platform& platform, const std::string& script, std::string&
     }
   };
   platform.openWindow = [session](int clientWidth, int clientHeight) {
+    session->presenter.Finish();
     if (session->window) return true;
     session->window = SDL_CreateWindow("Quarnel", 0, 0, clientWidth, clientHeight,
                                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     return session->window != nullptr;
   };
-  platform.pollEvent = [session](WindowEvent& event) { return PollEvent(*session, event); };
-  platform.present = [session](const Blit* blits, int count) {
-    PresentBlits(*session, blits, count);
+  platform.pollEvent = [session](WindowEvent& event) {
+    session->presenter.Finish();
+    return PollEvent(*session, event);
   };
+  platform.present = [session](const Blit* blits, int count) {
+    session->presenter.Finish();
+    PresentBlits(session->window, blits, count);
+  };
+  platform.presentInBackground = [session](const Blit* blits, int count) {
+    session->presenter.Start(session->window, blits, count);
+  };
+  platform.finishPresent = [session] { session->presenter.Finish(); };
   platform.sleep = [](int milliseconds) { SDL_Delay(Uint32(std::max(milliseconds, 0))); };
   platform.showMessage = [session](const char* text) {
+    session->presenter.Finish();
     if (session->headless) {
       std::fprintf(stderr, "%s\n", text);
       return;

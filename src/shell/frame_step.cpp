@@ -12,6 +12,7 @@
 #include "menu/frame_settings.h"
 
 void FrameStep(Workbench& wb) {
+  FinishPresent(wb);  // the last frame's pictures may still be on their way to the window
   const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
   std::vector<int32_t>& pick = wb.view.pickBuffer;
   std::fill_n(pick.begin(), std::min(n, pick.size()), -1);
@@ -28,7 +29,7 @@ void FrameStep(Workbench& wb) {
     std::fill_n(view.begin(), std::min(n, view.size()), 0u);
     DrawWavePicture(wb);
     ShowDisplayModeText(wb);
-    Present(wb);
+    PresentInBackground(wb);
     return;
   } else if (wb.interaction.submitEdit || wb.commandSettings.submitDeformation) {
     // This frame writes a mouse edit or a deformation into the object: one undo step.
@@ -44,5 +45,5 @@ void FrameStep(Workbench& wb) {
   // The mode name replaces any progress text of the last command; one repaint shows both the
   // new frame and the name.
   ShowDisplayModeText(wb);
-  Present(wb);
+  PresentInBackground(wb);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "render/procedural_steps.h"
+#include "shell/present.h"
 #include "shell/window_proc.h"
 #include "menu/workbench.h"
 
@@ -17,8 +18,11 @@ bool ShouldSleep(const MenuStates& menu) {
 bool MainLoopIteration(Workbench& wb) {
   if (wb.menu[ItemSplineObject] != 0) SplineEditorStep(wb);
   FrameStep(wb);
+  // The frame's present runs on during the pause; nothing below may change the pictures before
+  // it has ended.
   const Platform& platform = wb.shell.platform;
   if (ShouldSleep(wb.menu) && platform.sleep) platform.sleep(8);
+  FinishPresent(wb);
   if (wb.shell.quitPosted) return false;
   WindowEvent event;
   if (platform.pollEvent && platform.pollEvent(event)) WindowProc(wb, event);

@@ -5,13 +5,12 @@
 #include "menu/status.h"
 #include "menu/workbench.h"
 
-void Present(Workbench& wb) { PaintWindow(wb); }
+namespace {
 
-void PaintWindow(Workbench& wb) {
-  const Platform& platform = wb.shell.platform;
-  if (!platform.present) return;
+// The window's pictures in painting order: the view, the status strip over its first row, and
+// the menu panel right of it. Redraws the panel's live part first. Returns the count.
+int WindowBlits(Workbench& wb, Blit (&blits)[3]) {
   const Layout& l = wb.layout;
-  Blit blits[3];
   int count = 0;
   // A picture is blitted only when its buffer holds all of its rows.
   if (wb.view.viewBuffer.size() >= size_t(l.viewWidth) * size_t(l.viewHeight))
@@ -25,5 +24,32 @@ void PaintWindow(Workbench& wb) {
                                           wb.menuPanel.size() / size_t(l.panelWidth)));
     if (rows > 0) blits[count++] = {wb.menuPanel.data(), l.panelWidth, rows, l.viewWidth, 0};
   }
+  return count;
+}
+
+}  // namespace
+
+void Present(Workbench& wb) { PaintWindow(wb); }
+
+void PaintWindow(Workbench& wb) {
+  const Platform& platform = wb.shell.platform;
+  if (!platform.present) return;
+  Blit blits[3];
+  const int count = WindowBlits(wb, blits);
   platform.present(blits, count);
+}
+
+void PresentInBackground(Workbench& wb) {
+  const Platform& platform = wb.shell.platform;
+  if (!platform.presentInBackground) {
+    PaintWindow(wb);
+    return;
+  }
+  Blit blits[3];
+  const int count = WindowBlits(wb, blits);
+  platform.presentInBackground(blits, count);
+}
+
+void FinishPresent(Workbench& wb) {
+  if (wb.shell.platform.finishPresent) wb.shell.platform.finishPresent();
 }

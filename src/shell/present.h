@@ -10,3 +10,11 @@ void Present(Workbench& wb);
 // The paint handler behind Present and the window's own repaint requests. Only reads state
 // (it also runs from inside long operations), apart from redrawing the panel's live parts.
 void PaintWindow(Workbench& wb);
+
+// Present that may still be copying when it returns (where the platform can do that): the view,
+// the status strip and the panel must stay unchanged until FinishPresent. The main loop starts
+// it at the end of a frame so that the copy overlaps the pause.
+void PresentInBackground(Workbench& wb);
+
+// Waits until a present started by PresentInBackground has ended.
+void FinishPresent(Workbench& wb);

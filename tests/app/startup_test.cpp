@@ -156,33 +156,49 @@ TEST(Startup, APresentPaintsUncoveredAreasBlack) {
   Workbench wb;
   std::string error;
   ASSERT_TRUE(MakeSdlPlatform(wb.shell.platform, "", error)) << error;
-  ASSERT_TRUE(wb.shell.platform.openWindow(300, 200));
+  const Platform& platform = wb.shell.platform;
+  ASSERT_TRUE(platform.openWindow(300, 200));
   SDL_Window* window = nullptr;
   for (Uint32 id = 1; id < 1000 && !window; ++id) window = SDL_GetWindowFromID(id);
   ASSERT_NE(window, nullptr);
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   ASSERT_NE(surface, nullptr);
   ASSERT_EQ(surface->format->BytesPerPixel, 4);
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 0));
   const std::vector<uint32_t> grey(100 * 50, 0x00808080u), white(40 * 20, 0x00FFFFFFu);
   const Blit blits[2] = {{grey.data(), 100, 50, 0, 30}, {white.data(), 40, 20, 1, 1}};
-  wb.shell.platform.present(blits, 2);
-  int red = 0, greyCount = 0, whiteCount = 0;
-  for (int y = 0; y < surface->h; ++y)
-    for (int x = 0; x < surface->w; ++x) {
-      const uint32_t p =
-          static_cast<const uint32_t*>(surface->pixels)[size_t(y) * (surface->pitch / 4) + x] & 0xFFFFFFu;
-      red += p == 0xFF0000u;
-      greyCount += p == 0x808080u;
-      whiteCount += p == 0xFFFFFFu;
-      const bool inGrey = x < 100 && y >= 30 && y < 80, inWhite = x >= 1 && x < 41 && y >= 1 && y < 21;
-      if (!inGrey && !inWhite) {
-        ASSERT_EQ(p, 0u) << x << "," << y;
+  // At once, and in the background, ended by the wait for it or by the next event poll.
+  const char* ways[] = {"present", "background, finish", "background, poll"};
+  for (const char* way : ways) {
+    SCOPED_TRACE(way);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 0));
+    if (std::strcmp(way, "present") == 0) {
+      platform.present(blits, 2);
+    } else {
+      platform.presentInBackground(blits, 2);
+      WindowEvent event;
+      if (std::strcmp(way, "background, poll") == 0) {
+        platform.pollEvent(event);
+      } else {
+        platform.finishPresent();
       }
     }
-  EXPECT_EQ(red, 0);
-  EXPECT_EQ(greyCount, 100 * 50);
-  EXPECT_EQ(whiteCount, 40 * 20);
+    int red = 0, greyCount = 0, whiteCount = 0;
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        const uint32_t p =
+            static_cast<const uint32_t*>(surface->pixels)[size_t(y) * (surface->pitch / 4) + x] & 0xFFFFFFu;
+        red += p == 0xFF0000u;
+        greyCount += p == 0x808080u;
+        whiteCount += p == 0xFFFFFFu;
+        const bool inGrey = x < 100 && y >= 30 && y < 80, inWhite = x >= 1 && x < 41 && y >= 1 && y < 21;
+        if (!inGrey && !inWhite) {
+          ASSERT_EQ(p, 0u) << x << "," << y;
+        }
+      }
+    EXPECT_EQ(red, 0);
+    EXPECT_EQ(greyCount, 100 * 50);
+    EXPECT_EQ(whiteCount, 40 * 20);
+  }
 }
 
 TEST(Startup, TheWindowIsTitledQuarnelWithTheClassZorvel) {

@@ -10,11 +10,12 @@
 
 struct FakePlatform {
   std::deque<WindowEvent> queue;
-  std::vector<std::string> log;         // "present", "sleep 8", "event <type>/<key>"
+  std::vector<std::string> log;         // "present", "sleep 8", "event <type>/<key>", ...
   std::vector<std::vector<Blit>> blits;  // every present's blits
   std::vector<std::string> messages;
   int screenWidth = 1920, screenHeight = 1080;
   int windowWidth = 0, windowHeight = 0;
+  bool background = false;  // also offer presents that end later ("present later", "finish present")
 
   static WindowEvent Key(int key) {
     WindowEvent e;
@@ -52,6 +53,13 @@ struct FakePlatform {
       log.push_back("present");
       blits.emplace_back(b, b + count);
     };
+    if (background) {
+      p.presentInBackground = [this](const Blit* b, int count) {
+        log.push_back("present later");
+        blits.emplace_back(b, b + count);
+      };
+      p.finishPresent = [this] { log.push_back("finish present"); };
+    }
     p.sleep = [this](int ms) { log.push_back("sleep " + std::to_string(ms)); };
     p.showMessage = [this](const char* text) { messages.push_back(text); };
     return p;

@@ -51,6 +51,22 @@ TEST_F(MainLoopTest, HandlesOneQueuedEventPerFrameAndEndsOnEscape) {
   EXPECT_EQ(fake.log, expected);
 }
 
+TEST_F(MainLoopTest, AFramesPresentRunsThroughThePauseAndEndsBeforeAnEventOrTheEnd) {
+  fake.background = true;
+  wb.shell.platform = fake.Make();
+  fake.queue = {FakePlatform::Key('A'), FakePlatform::Key(KeyEscape)};
+  EXPECT_EQ(RunMainLoop(wb), 0);
+  const std::vector<std::string> expected = {
+      "finish present", "present later", "sleep 8", "finish present", "event 1/65",  //
+      "finish present", "present later", "sleep 8", "finish present", "event 1/27",  //
+      "finish present", "present later", "sleep 8", "finish present"};
+  EXPECT_EQ(fake.log, expected);
+  // Repaints outside the frame (progress texts, window requests) still end before returning.
+  fake.log.clear();
+  PaintWindow(wb);
+  EXPECT_EQ(fake.log, std::vector<std::string>{"present"});
+}
+
 TEST_F(MainLoopTest, FullSpeedNeverSleepsAndClosingTheWindowEndsWithZero) {
   wb.menu[ItemSetSpeed] = 1;
   wb.shell.exitCode = 5;
