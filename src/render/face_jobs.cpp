@@ -21,6 +21,7 @@ constexpr uint8_t kShadowOn = 1;
 enum DisplayModeValue : int {
   kPointLight = 0, kFlat = 1, kGouraud = 2, kEnvironment = 3, kBump = 4, kTexture = 5,
   kGouraudTexture = 6, kEnvironmentTexture = 7, kBumpTexture = 8, kFlatLineGroup = 10,
+  kRealPhong = 15, kPhongTexture = 16,
 };
 
 // Everything a face job reads once when it starts.
@@ -278,6 +279,20 @@ void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
     // normals, texture position and chunk colour.
     const SpanFn perPixel = StartPerPixelJob(wb, mode, s.band, s.ctx);
     if (perPixel == nullptr) return;
+    if (mode == kRealPhong || mode == kPhongTexture) {
+      // The Phong span inlined into its walk (same pixels as the span through WalkTriangle).
+      ForEachBandFace(wb, s, [&](int32_t f, const int32_t* v, WalkCorner* c) {
+        SetPerPixelCorners(mesh, f, v, factor, c, s.ctx);
+        VectorCorner q[3];
+        for (int k = 0; k < 3; ++k) {
+          const float* x = c[k].values;
+          q[k] = {c[k].x, c[k].y, _mm_setr_ps(x[1], x[2], x[3], x[0]),
+                  _mm_setr_ps(x[4], x[5], 0.0f, 0.0f)};
+        }
+        PhongTriangle(q[0], q[1], q[2], s.ctx, mode == kPhongTexture);
+      });
+      return;
+    }
     ForEachBandFace(wb, s, [&](int32_t f, const int32_t* v, WalkCorner* c) {
       SetPerPixelCorners(mesh, f, v, factor, c, s.ctx);
       WalkTriangle<kPerPixelValues>(c[0], c[1], c[2], s.ctx, perPixel);

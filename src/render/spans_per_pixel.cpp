@@ -5,6 +5,7 @@
 #include "raster/pixel_math.h"
 #include "raster/span_run.h"
 #include "raster/spans.h"
+#include "raster/walk_vector_triangle.h"
 #include "surface/pictures.h"
 
 namespace {
@@ -110,28 +111,56 @@ inline void ForEachPixel(const SpanContext& ctx, int32_t y, int32_t xl, int32_t 
 }
 
 // Modes 15 and 16: |L . N'| lights both sides alike; light 0 is off where its shadow map says
-// the point is hidden from it.
+// the point is hidden from it. One pixel: index p in the view, depth z, interpolated normal in
+// lanes 0 to 2 of n (lane 3 is not read), texture position (u, v).
+template <bool kTexture>
+struct PhongPixel {
+  const SpanContext& ctx;
+  const PerPixelShading& s;
+  __m128 chunk;
+  __m128 signBit;
+  explicit PhongPixel(const SpanContext& c)
+      : ctx(c), s(*c.shading), chunk(ColourChannels(c.chunkColour)), signBit(_mm_set1_ps(-0.0f)) {}
+  inline void operator()(size_t p, float z, __m128 n, float u, float v) const {
+    if (!(z < ctx.depth[p])) return;
+    ctx.depth[p] = z;
+    const __m128 d = _mm_andnot_ps(signBit, LightDots(s, LitNormal(ctx, n, u, v)));
+    const __m128 d16 = Square(Square(Square(Square(d))));
+    const bool shadowed = s.shadowDepth != nullptr && !(z < s.shadowDepth[p]);
+    const __m128 c0 = shadowed ? _mm_setzero_ps() : Term<0>(d, s.diffuse[0], d16, s.specular[0]);
+    const __m128 lighting = CombineLights(c0, Term<1>(d, s.diffuse[1], d16, s.specular[1]),
+                                          Term<2>(d, s.diffuse[2], d16, s.specular[2]));
+    const __m128 base = kTexture ? Texel(ctx.addressing, u, v) : chunk;
+    ctx.pixels[p] = PackShifted(_mm_mul_ps(lighting, base), 8);
+  }
+};
+
 template <bool kTexture>
 inline void Phong(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
                   const float* right) {
-  const PerPixelShading& s = *ctx.shading;
-  const __m128 chunk = ColourChannels(ctx.chunkColour);
-  const __m128 signBit = _mm_set1_ps(-0.0f);
+  const PhongPixel<kTexture> pixel(ctx);
   ForEachPixel(ctx, y, xl, xr, left, right,
                [&](size_t p, int32_t, float z, __m128 n, float u, float v) {
-                 if (!(z < ctx.depth[p])) return;
-                 ctx.depth[p] = z;
-                 const __m128 d = _mm_andnot_ps(signBit, LightDots(s, LitNormal(ctx, n, u, v)));
-                 const __m128 d16 = Square(Square(Square(Square(d))));
-                 const bool shadowed = s.shadowDepth != nullptr && !(z < s.shadowDepth[p]);
-                 const __m128 c0 = shadowed ? _mm_setzero_ps()
-                                            : Term<0>(d, s.diffuse[0], d16, s.specular[0]);
-                 const __m128 lighting =
-                     CombineLights(c0, Term<1>(d, s.diffuse[1], d16, s.specular[1]),
-                                   Term<2>(d, s.diffuse[2], d16, s.specular[2]));
-                 const __m128 base = kTexture ? Texel(ctx.addressing, u, v) : chunk;
-                 ctx.pixels[p] = PackShifted(_mm_mul_ps(lighting, base), 8);
+                 pixel(p, z, n, u, v);
                });
+}
+
+template <bool kTexture>
+void PhongTriangleWith(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
+                       const SpanContext& ctx) {
+  const PhongPixel<kTexture> pixel(ctx);
+  WalkVectorTriangle(a, b, c, ctx.band, [&](int32_t y, const VectorRun& run) {
+    const size_t row = size_t(y) * size_t(ctx.pitch);
+    __m128 normalDepth = run.a, uv = run.b;
+    for (int32_t x = run.x0; x < run.x1; ++x) {
+      const float z = _mm_cvtss_f32(_mm_shuffle_ps(normalDepth, normalDepth, _MM_SHUFFLE(3, 3, 3, 3)));
+      const float u = _mm_cvtss_f32(uv);
+      const float v = _mm_cvtss_f32(_mm_shuffle_ps(uv, uv, _MM_SHUFFLE(1, 1, 1, 1)));
+      pixel(row + size_t(x), z, normalDepth, u, v);
+      normalDepth = _mm_add_ps(normalDepth, run.ga);
+      uv = _mm_add_ps(uv, run.gb);
+    }
+  });
 }
 
 // Modes 17 and 18: every layer adds light; the nearest its diffuse and ambient light, the
@@ -259,6 +288,14 @@ void PhongSpanChunk(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, c
 void PhongSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
                       const float* left, const float* right) {
   Phong<true>(ctx, y, xl, xr, left, right);
+}
+
+void PhongTriangle(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
+                   const SpanContext& ctx, bool texture) {
+  if (texture)
+    PhongTriangleWith<true>(a, b, c, ctx);
+  else
+    PhongTriangleWith<false>(a, b, c, ctx);
 }
 
 void GlassSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,

@@ -22,6 +22,7 @@
 
 #include "raster/span_types.h"
 #include "raster/walk_triangle.h"
+#include "raster/walk_vector_triangle.h"
 #include "surface/lights.h"
 
 constexpr int kPerPixelValues = 6;  // z, nx, ny, nz, u, v
@@ -69,6 +70,11 @@ void PhongSpanChunk(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, c
                     const float* right);
 void PhongSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
                       const float* left, const float* right);
+// PhongSpanChunk (or, with `texture`, PhongSpanTexture) over a whole triangle, with the span
+// inlined into the walk: the pixels of WalkTriangle<kPerPixelValues> with that span. Corner
+// values: a = (nx, ny, nz, z), b = (u, v, 0, 0).
+void PhongTriangle(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
+                   const SpanContext& ctx, bool texture);
 void GlassSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
                const float* right);
 void GlassSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "render/fur_noise.h"
@@ -137,6 +138,70 @@ TEST(PhongSpan, BumpsChangeOnlyTheBrightnessAndOnlyWhenOn) {
   const uint32_t on = rig.Shade(PhongSpanChunk, 5, {0, 0, -1}, 3, 2, 100.5f, 100);
   EXPECT_LT(on & 255, off & 255);  // |N + b| > |N|: the normal gets shorter, the pixel darker
   EXPECT_EQ(on & 255, (on >> 8) & 255);
+}
+
+TEST(PhongTriangle, DrawsExactlyWhatTheWalkerWithThePhongSpansDraws) {
+  // Overlapping triangles in and beyond the view, with and without texture, bumps and a shadow
+  // map, in the whole view and in quadrants: both buffers bit for bit against WalkTriangle with
+  // PhongSpanChunk / PhongSpanTexture.
+  uint32_t seed = 99;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return int32_t((seed >> 8) % uint32_t(range)) - range / 4;
+  };
+  std::vector<float> shadow(size_t(SpanRig::kW) * SpanRig::kH);
+  for (float& d : shadow) d = float(next(400)) * 0.5f;
+  const BandRect bands[] = {{0, SpanRig::kH, 0, SpanRig::kW}, {0, 24, 32, 64}, {24, 48, 0, 32}};
+  for (int variant = 0; variant < 8; ++variant) {
+    const bool texture = variant & 1, bumps = variant & 2, shadowed = variant & 4;
+    for (const BandRect& band : bands) {
+      SpanRig general, fused;
+      for (SpanRig* rig : {&general, &fused}) {
+        rig->Light(0, {200, 120, 40}, {10, 20, 30}, {90, 60, 250});
+        rig->Light(1, {30, 180, 90}, {5, 5, 5}, {40, 40, 40});
+        rig->Light(2, {60, 60, 220}, {0, 9, 0}, {250, 10, 10});
+        uint32_t texSeed = 7;
+        for (size_t i = 0; i < rig->texture.size(); ++i) {
+          texSeed = texSeed * 1103515245u + 12345u;
+          rig->texture[i] = texSeed >> 8;
+          rig->bump[i] = uint8_t(texSeed >> 24);
+        }
+        rig->shading.bumps = bumps;
+        rig->shading.bumpFactor[0] = rig->shading.bumpFactor[1] = 0.0387f;
+        rig->shading.shadowDepth = shadowed ? shadow.data() : nullptr;
+        rig->ctx.band = band;
+      }
+      for (int i = 0; i < 300; ++i) {
+        WalkCorner w[3];
+        VectorCorner q[3];
+        for (int k = 0; k < 3; ++k) {
+          w[k].x = next(90);
+          w[k].y = next(70);
+          float* v = w[k].values;
+          v[0] = float(next(400)) * 0.5f;
+          v[1] = float(next(200)) * 0.01f;
+          v[2] = float(next(200)) * 0.01f;
+          v[3] = float(next(200)) * -0.01f;
+          v[4] = float(next(600)) * 0.9f;
+          v[5] = float(next(600)) * 0.9f;
+          if (i % 17 == 0) v[1] = v[2] = v[3] = 0.0f;  // no direction at all
+          q[k] = {w[k].x, w[k].y, _mm_setr_ps(v[1], v[2], v[3], v[0]),
+                  _mm_setr_ps(v[4], v[5], 0.0f, 0.0f)};
+        }
+        if (i % 5 == 0) w[1].y = q[1].y = w[0].y;
+        general.ctx.chunkColour = fused.ctx.chunkColour = uint32_t(i) * 0x9E3779B9u;
+        WalkTriangle<kPerPixelValues>(w[0], w[1], w[2], general.ctx,
+                                      texture ? PhongSpanTexture : PhongSpanChunk);
+        PhongTriangle(q[0], q[1], q[2], fused.ctx, texture);
+      }
+      ASSERT_EQ(fused.pixels, general.pixels) << "variant " << variant;
+      ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
+                               fused.depth.size() * sizeof(float)));
+      EXPECT_GT(std::count_if(fused.pixels.begin(), fused.pixels.end(),
+                              [](uint32_t p) { return p != 0; }),
+                100);
+    }
+  }
 }
 
 TEST(BumpOffset, SignedStepsBlendedAndScaled) {
