@@ -281,13 +281,26 @@ void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
     if (perPixel == nullptr) return;
     if (mode == kRealPhong || mode == kPhongTexture) {
       // The Phong span inlined into its walk (same pixels as the span through WalkTriangle).
-      ForEachBandFace(wb, s, [&](int32_t f, const int32_t* v, WalkCorner* c) {
-        SetPerPixelCorners(mesh, f, v, factor, c, s.ctx);
+      // Corners straight from the vertex arrays, with SetPerPixelCorners' values; neighbouring
+      // faces mostly share a chunk, so its colour is worked out only when the chunk changes.
+      const Vec3* view = mesh.viewVertices.data();
+      const int16_t* pixel = wb.frameVertices.pixel.data();
+      uint32_t lastChunk = FaceChunk(mesh, 0);
+      s.ctx.chunkColour = ChunkColour(lastChunk);
+      ForEachBandFaceIndex(wb, s, [&](int32_t f, const int32_t* v) {
+        const uint32_t chunk = FaceChunk(mesh, f);
+        if (chunk != lastChunk) {
+          lastChunk = chunk;
+          s.ctx.chunkColour = ChunkColour(chunk);
+        }
         VectorCorner q[3];
         for (int k = 0; k < 3; ++k) {
-          const float* x = c[k].values;
-          q[k] = {c[k].x, c[k].y, _mm_setr_ps(x[1], x[2], x[3], x[0]),
-                  _mm_setr_ps(x[4], x[5], 0.0f, 0.0f)};
+          const size_t i = size_t(v[k]);
+          const Vec3& n = normals[i];
+          const float u = hasUV ? mesh.vertexUV[i].u * factor : 0.0f;
+          const float tv = hasUV ? mesh.vertexUV[i].v * factor : 0.0f;
+          q[k] = {pixel[2 * i], pixel[2 * i + 1], _mm_setr_ps(n.x, n.y, n.z, view[i].z),
+                  _mm_setr_ps(u, tv, 0.0f, 0.0f)};
         }
         PhongTriangle(q[0], q[1], q[2], s.ctx, mode == kPhongTexture);
       });

@@ -108,6 +108,5 @@ void SetPerPixelCorners(const Mesh& mesh, int32_t face, const int32_t* vertex, f
     values[4] = hasUV ? mesh.vertexUV[v].u * factor : 0.0f;
     values[5] = hasUV ? mesh.vertexUV[v].v * factor : 0.0f;
   }
-  const uint32_t chunk = size_t(face) < mesh.chunkOfFace.size() ? mesh.chunkOfFace[size_t(face)] : 0;
-  ctx.chunkColour = ChunkColour(chunk);
+  ctx.chunkColour = ChunkColour(FaceChunk(mesh, face));
 }

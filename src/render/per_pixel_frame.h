@@ -33,6 +33,11 @@ void FinishPerPixelFrame(Workbench& wb);
 // depth list) and the span context's shading. Returns the mode's span.
 SpanFn StartPerPixelJob(Workbench& wb, int mode, const BandRect& band, SpanContext& ctx);
 
+// The chunk number of face f (0 where the mesh has no chunk for it).
+inline uint32_t FaceChunk(const Mesh& mesh, int32_t face) {
+  return size_t(face) < mesh.chunkOfFace.size() ? mesh.chunkOfFace[size_t(face)] : 0;
+}
+
 // The corner values of face f for the per-pixel spans (after the depth the walker already holds
 // in values[0]): the turned vertex normals and the texture coordinates times `factor`; and the
 // face's chunk colour into ctx.
