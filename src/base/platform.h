@@ -53,11 +53,14 @@ struct Platform {
   std::function<bool(WindowEvent& event)> pollEvent;
   // Copies the blits to the window in the given order and shows the result.
   std::function<void(const Blit* blits, int count)> present;
-  // Like present, but the copy and the showing may still be running when it returns: the
-  // pictures must stay unchanged until finishPresent has returned. Every other service waits
-  // for such a present to end first, so two never overlap.
-  std::function<void(const Blit* blits, int count)> presentInBackground;
-  // Waits until a present started in the background has ended (at once when none runs).
+  // Like present, but the copy and the showing may still be running when it returns, and
+  // `afterwards` (may be empty) runs after them on the same thread: the pictures and whatever
+  // `afterwards` uses must stay untouched until finishPresent has returned. Every other service
+  // waits for such a present to end first, so two never overlap.
+  std::function<void(const Blit* blits, int count, std::function<void()> afterwards)>
+      presentInBackground;
+  // Waits until a present started in the background has ended, `afterwards` included (at once
+  // when none runs).
   std::function<void()> finishPresent;
   std::function<void(int milliseconds)> sleep;
   // A modal message box (or a line on standard error without a display).

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/virtual_keys.h"
@@ -61,15 +63,16 @@ class PresentWorker {
     if (thread_.joinable()) thread_.join();
   }
 
-  // Starts a present of copies of the blit records; the pixels they point to are read later.
-  // Waits for the one before first. Without a thread the present runs here.
-  void Start(SDL_Window* window, const Blit* blits, int count) {
+  // Starts a present of copies of the blit records (the pixels they point to are read later),
+  // followed by `afterwards`. Waits for the one before first. Without a thread both run here.
+  void Start(SDL_Window* window, const Blit* blits, int count, std::function<void()> afterwards) {
     Finish();
     if (!thread_.joinable()) {
       try {
         thread_ = std::thread([this] { Run(); });
       } catch (const std::system_error&) {
         PresentBlits(window, blits, count);
+        if (afterwards) afterwards();
         return;
       }
     }
@@ -77,6 +80,7 @@ class PresentWorker {
       std::lock_guard lock(mutex_);
       window_ = window;
       blits_.assign(blits, blits + count);
+      afterwards_ = std::move(afterwards);
       pending_ = true;
     }
     wake_.notify_one();
@@ -97,7 +101,15 @@ class PresentWorker {
       // The records stay put while pending_ is set: Start waits for it to clear first.
       lock.unlock();
       PresentBlits(window_, blits_.data(), int(blits_.size()));
+      if (afterwards_) {
+        try {
+          afterwards_();
+        } catch (...) {
+          // Work done after a present only saves time later; failing, it is simply not done.
+        }
+      }
       lock.lock();
+      afterwards_ = nullptr;
       pending_ = false;
       done_.notify_all();
     }
@@ -107,6 +119,7 @@ class PresentWorker {
   std::condition_variable wake_, done_;
   SDL_Window* window_ = nullptr;
   std::vector<Blit> blits_;
+  std::function<void()> afterwards_;
   bool pending_ = false, stop_ = false;
   std::thread thread_;
 };
@@ -350,8 +363,9 @@ bool MakeSdlPlatform(Platform& platform, const std::string& script, std::string&
     session->presenter.Finish();
     PresentBlits(session->window, blits, count);
   };
-  platform.presentInBackground = [session](const Blit* blits, int count) {
-    session->presenter.Start(session->window, blits, count);
+  platform.presentInBackground = [session](const Blit* blits, int count,
+                                            std::function<void()> afterwards) {
+    session->presenter.Start(session->window, blits, count, std::move(afterwards));
   };
   platform.finishPresent = [session] { session->presenter.Finish(); };
   platform.sleep = [](int milliseconds) { SDL_Delay(Uint32(std::max(milliseconds, 0))); };

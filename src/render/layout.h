@@ -41,6 +41,14 @@ constexpr int kMinimumClientHeight = 440;
 // The view is shown this many client rows down: client row y is view row y - 30.
 constexpr int kViewTop = 30;
 
+// The plain fills a frame starts with, over its first `pixels` pixels: the view with
+// `background`, the depths with kEmptyDepth (one per pixel) and the pick values with -1.
+struct PlainFills {
+  size_t pixels = 0;
+  bool view = false, depth = false, pick = false;
+  uint32_t background = 0;
+};
+
 // With n = viewWidth * viewHeight; each buffer keeps the spare room the drawing code relies on.
 struct ViewBuffers {
   std::vector<uint32_t> viewBuffer;    // 0x00RRGGBB, top row first
@@ -51,6 +59,15 @@ struct ViewBuffers {
   std::vector<uint8_t> layerCounts;
   std::vector<uint8_t> handleMarks;    // two bits per pixel
   std::vector<uint8_t> shadowMask;     // one bit per pixel
+
+  // Spares of the view, pick and depth buffers, filled while the last frame is being shown
+  // (spare_buffers.h) and swapped in by the next frame in place of filling the buffer itself.
+  // Empty until first filled; `spareFills` says what they hold, `lastFills` which plain fills
+  // the last frame made.
+  std::vector<uint32_t> spareView;
+  std::vector<int32_t> sparePick;
+  std::vector<float> spareDepth;
+  PlainFills spareFills, lastFills;
 };
 
 // Derives the client and view sizes from a window or screen size (each raised to the minimum
@@ -69,5 +86,5 @@ ViewBufferBytes ViewBufferSizes(const Layout& layout);
 // before are released first).
 void AllocateViewBuffers(ViewBuffers& buffers, const Layout& layout);
 
-// Releases the eight view buffers; their memory goes back to the system.
+// Releases the eight view buffers and the spares; their memory goes back to the system.
 void ReleaseViewBuffers(ViewBuffers& buffers);

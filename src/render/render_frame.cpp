@@ -9,6 +9,7 @@
 #include "render/procedural_steps.h"
 #include "raster/simd.h"
 #include "render/shadow_map.h"
+#include "render/spare_buffers.h"
 #include "render/view_transform.h"
 #include "shapes/builtin_objects.h"
 #include "base/job_runner.h"
@@ -174,16 +175,25 @@ void RenderFrame(Workbench& wb) {
                 float(wb.layout.viewCentreY));
   if (menu[ItemMorph] == kOn) StepMorph(mesh, wb.animation);
 
-  // Buffer fills and the per-vertex values of the face jobs, in two disjoint halves.
+  // Buffer fills and the per-vertex values of the face jobs, in two disjoint halves. A spare
+  // buffer that already holds the fill is swapped in instead.
   SizeFrameVertices(wb);
   const size_t depthCount = mode == kWeightedTransparency ? 4 * n : n;
+  PlainFills& fills = wb.view.lastFills;
+  fills.pixels = n;
+  fills.view = clearView;
+  fills.background = background;
+  fills.depth = depthCount == n;
+  if (clearView && TakeSpareView(wb.view, n, background)) clearView = false;
+  const bool fillDepth = !(depthCount == n && TakeSpareDepth(wb.view, n));
+  view = wb.view.viewBuffer.data();
   RunJob(
       [&](uint32_t part) {
         const size_t viewFirst = n * part / 2, viewLast = n * (part + 1) / 2;
         if (clearView) FillPixels(view + viewFirst, viewLast - viewFirst, background);
         float* depth = wb.view.depthBuffer.data();
         const size_t depthFirst = depthCount * part / 2, depthLast = depthCount * (part + 1) / 2;
-        FillFloats(depth + depthFirst, depthLast - depthFirst, kEmptyDepth);
+        if (fillDepth) FillFloats(depth + depthFirst, depthLast - depthFirst, kEmptyDepth);
         PrepareFrameVertices(wb, part, 2);
       },
       2, 0);

@@ -5,6 +5,7 @@
 #include "render/frame_overlays.h"
 #include "render/procedural_steps.h"
 #include "render/render_frame.h"
+#include "render/spare_buffers.h"
 #include "render/view_transform.h"
 #include "shell/main_loop.h"
 #include "shell/present.h"
@@ -15,7 +16,11 @@ void FrameStep(Workbench& wb) {
   FinishPresent(wb);  // the last frame's pictures may still be on their way to the window
   const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
   std::vector<int32_t>& pick = wb.view.pickBuffer;
-  std::fill_n(pick.begin(), std::min(n, pick.size()), -1);
+  // Every frame starts unpicked; RenderFrame adds the view and depth fills it makes.
+  wb.view.lastFills = PlainFills{};
+  wb.view.lastFills.pixels = n;
+  wb.view.lastFills.pick = true;
+  if (!TakeSparePick(wb.view, n)) std::fill_n(pick.begin(), std::min(n, pick.size()), -1);
 
   constexpr uint8_t kSplineEdit = 1, kWaveOn = 1;
   std::vector<uint32_t>& view = wb.view.viewBuffer;
@@ -45,5 +50,10 @@ void FrameStep(Workbench& wb) {
   // The mode name replaces any progress text of the last command; one repaint shows both the
   // new frame and the name.
   ShowDisplayModeText(wb);
-  PresentInBackground(wb);
+  // During the pause that follows, the next frame's plain buffers are filled as well.
+  if (ShouldSleep(wb.menu)) {
+    PresentInBackground(wb, [&buffers = wb.view] { FillSpareBuffers(buffers); });
+  } else {
+    PresentInBackground(wb);
+  }
 }

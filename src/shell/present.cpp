@@ -1,6 +1,7 @@
 #include "shell/present.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "menu/status.h"
 #include "menu/workbench.h"
@@ -39,15 +40,15 @@ void PaintWindow(Workbench& wb) {
   platform.present(blits, count);
 }
 
-void PresentInBackground(Workbench& wb) {
+void PresentInBackground(Workbench& wb, std::function<void()> afterwards) {
   const Platform& platform = wb.shell.platform;
   if (!platform.presentInBackground) {
-    PaintWindow(wb);
+    PaintWindow(wb);  // nothing to overlap: `afterwards` would only cost time here
     return;
   }
   Blit blits[3];
   const int count = WindowBlits(wb, blits);
-  platform.presentInBackground(blits, count);
+  platform.presentInBackground(blits, count, std::move(afterwards));
 }
 
 void FinishPresent(Workbench& wb) {

@@ -1,6 +1,8 @@
 // Putting the three pictures on the screen.
 #pragma once
 
+#include <functional>
+
 struct Workbench;
 
 // Repaints the window now and returns after it is done: the view at (0, 30), the status strip
@@ -11,10 +13,11 @@ void Present(Workbench& wb);
 // (it also runs from inside long operations), apart from redrawing the panel's live parts.
 void PaintWindow(Workbench& wb);
 
-// Present that may still be copying when it returns (where the platform can do that): the view,
-// the status strip and the panel must stay unchanged until FinishPresent. The main loop starts
-// it at the end of a frame so that the copy overlaps the pause.
-void PresentInBackground(Workbench& wb);
+// Present that may still be copying when it returns, followed by `afterwards` (may be empty) on
+// the same thread: the view, the status strip, the panel and what `afterwards` uses must stay
+// untouched until FinishPresent. The frame step starts it last so that both overlap the main
+// loop's pause. A platform without background presents paints at once and skips `afterwards`.
+void PresentInBackground(Workbench& wb, std::function<void()> afterwards = nullptr);
 
 // Waits until a present started by PresentInBackground has ended.
 void FinishPresent(Workbench& wb);

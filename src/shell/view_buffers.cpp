@@ -39,4 +39,8 @@ void ReleaseViewBuffers(ViewBuffers& buffers) {
   ReleaseBlock(buffers.layerCounts);
   ReleaseBlock(buffers.handleMarks);
   ReleaseBlock(buffers.shadowMask);
+  ReleaseBlock(buffers.spareView);
+  ReleaseBlock(buffers.sparePick);
+  ReleaseBlock(buffers.spareDepth);
+  buffers.spareFills = buffers.lastFills = PlainFills{};
 }

@@ -174,7 +174,7 @@ TEST(Startup, APresentPaintsUncoveredAreasBlack) {
     if (std::strcmp(way, "present") == 0) {
       platform.present(blits, 2);
     } else {
-      platform.presentInBackground(blits, 2);
+      platform.presentInBackground(blits, 2, nullptr);
       WindowEvent event;
       if (std::strcmp(way, "background, poll") == 0) {
         platform.pollEvent(event);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,10 @@ struct FakePlatform {
       blits.emplace_back(b, b + count);
     };
     if (background) {
-      p.presentInBackground = [this](const Blit* b, int count) {
+      p.presentInBackground = [this](const Blit* b, int count, std::function<void()> afterwards) {
         log.push_back("present later");
         blits.emplace_back(b, b + count);
+        if (afterwards) afterwards();
       };
       p.finishPresent = [this] { log.push_back("finish present"); };
     }

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 
 #include "base/virtual_keys.h"
 #include "fake_platform.h"
 #include "shell/present.h"
+#include "shell/start_up.h"
 #include "shell/window_proc.h"
 #include "menu/workbench.h"
 
@@ -65,6 +68,56 @@ TEST_F(MainLoopTest, AFramesPresentRunsThroughThePauseAndEndsBeforeAnEventOrTheE
   fake.log.clear();
   PaintWindow(wb);
   EXPECT_EQ(fake.log, std::vector<std::string>{"present"});
+}
+
+TEST(MainLoop, BuffersFilledDuringThePauseGiveTheSameFrames) {
+  // Two started workbenches with the heart: one fills every frame's buffers itself, the other
+  // also gets them filled ahead after each present. Settings change between frames, so the
+  // spares filled for the last frame do not always fit the next one.
+  FakePlatform plainFake, aheadFake;
+  aheadFake.background = true;
+  Workbench plain, ahead;
+  for (auto [wb, fake] : {std::pair{&plain, &plainFake}, std::pair{&ahead, &aheadFake}}) {
+    fake->screenWidth = 800;
+    fake->screenHeight = 600;
+    wb->shell.platform = fake->Make();
+    fake->queue = {FakePlatform::Key(KeyEscape), FakePlatform::Key(KeyEscape)};
+    ASSERT_EQ(StartUp(*wb, ""), 0);  // cancelled picker: the heart
+    wb->shell.quitPosted = false;
+  }
+  struct Change { const char* what; int item; uint8_t state; };
+  const Change changes[] = {
+      {"none", -1, 0},
+      {"motion blur on", ItemMotionBlur, 0},    {"motion blur off", ItemMotionBlur, 1},
+      {"fur (white background)", ItemDisplayingModel, 21},
+      {"weighted transparency (four depths)", ItemDisplayingModel, 19},
+      {"Gouraud", ItemDisplayingModel, 2},
+      {"display shadow on", ItemDisplayShadow, 1}, {"display shadow off", ItemDisplayShadow, 0},
+      {"resize", -2, 0},
+  };
+  for (const Change& c : changes) {
+    for (Workbench* wb : {&plain, &ahead}) {
+      if (c.item >= 0) wb->menu[size_t(c.item)] = c.state;
+      if (c.item == -2) WindowProc(*wb, FakePlatform::Of(EventType::Size, 720, 560));
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(std::string(c.what) + ", frame " + std::to_string(frame));
+      FrameStep(plain);
+      FrameStep(ahead);
+      const size_t n = size_t(plain.layout.viewWidth) * plain.layout.viewHeight;
+      ASSERT_EQ(n, size_t(ahead.layout.viewWidth) * ahead.layout.viewHeight);
+      EXPECT_TRUE(std::equal(plain.view.viewBuffer.begin(), plain.view.viewBuffer.begin() + n,
+                             ahead.view.viewBuffer.begin()));
+      EXPECT_TRUE(std::equal(plain.view.pickBuffer.begin(), plain.view.pickBuffer.begin() + n,
+                             ahead.view.pickBuffer.begin()));
+      EXPECT_TRUE(std::equal(plain.view.depthBuffer.begin(), plain.view.depthBuffer.begin() + n,
+                             ahead.view.depthBuffer.begin()));
+      // The spares were filled for the next frame (the plain one never has any).
+      EXPECT_TRUE(ahead.view.spareFills.pick);
+      EXPECT_TRUE(ahead.view.spareFills.depth || ahead.menu[ItemDisplayingModel] == 19);
+      EXPECT_FALSE(plain.view.spareFills.pick);
+    }
+  }
 }
 
 TEST_F(MainLoopTest, FullSpeedNeverSleepsAndClosingTheWindowEndsWithZero) {
