@@ -18,15 +18,17 @@ void RunJob(const std::function<void(uint32_t part)>& job, int parts, uint32_t f
       failures[size_t(i)] = std::current_exception();
     }
   };
+  // Part 0 runs on the calling thread, which is running already; the others get a thread each.
   std::vector<std::thread> threads;
-  threads.reserve(size_t(parts));
-  int started = 0;
+  threads.reserve(size_t(parts - 1));
+  int started = 1;
   try {
     for (; started < parts; ++started) threads.emplace_back(runPart, started);
   } catch (const std::system_error&) {
     // The system refused another thread: the parts not started run here, one after another.
     // Parts write disjoint slices, so the result is the same.
   }
+  runPart(0);
   for (int i = started; i < parts; ++i) runPart(i);
   for (auto& t : threads) t.join();
   for (auto& failure : failures)
