@@ -18,7 +18,6 @@
 #include "render/part_edit.h"
 #include "mesh/mesh_ops.h"
 #include "shapes/builtin_objects.h"
-#include "shell/window_input.h"
 #include "render/view_transform.h"
 #include "menu/surface_commands.h"
 #include "surface/tex_coords.h"
@@ -192,7 +191,7 @@ void SendKey(Workbench& wb, int key) {
   WindowEvent event;
   event.type = EventType::KeyDown;
   event.key = key;
-  HandleKeyDown(wb, event);
+  if (wb.shell.keyDown) wb.shell.keyDown(wb, event);
 }
 void OpenNew(Workbench& wb, const Snapshot&) { SendKey(wb, 'N'); }
 void OpenJoin(Workbench& wb, const Snapshot&) { SendKey(wb, 'M'); }

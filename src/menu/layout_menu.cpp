@@ -3,7 +3,6 @@
 
 #include "menu/menu_items.h"
 #include "menu/menu_panel.h"
-#include "shell/present.h"
 #include "menu/workbench.h"
 
 namespace {
@@ -88,4 +87,6 @@ int RecordOfItem(const MenuUi& ui, int item) {
   return -1;
 }
 
-void Repaint(Workbench& wb) { Present(wb); }
+void Repaint(Workbench& wb) {
+  if (wb.shell.repaint) wb.shell.repaint(wb);
+}

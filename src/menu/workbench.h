@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct FileImages {
   std::string textureFileName;
 };
 
+struct Workbench;
+
 // The window side of the program: the platform services, the quit request and a file that
 // the next object open takes instead of showing the picker.
 struct ShellState {
@@ -47,6 +50,11 @@ struct ShellState {
   bool quitPosted = false;
   int exitCode = 0;
   std::string pendingOpenPath;  // named on the command line or dropped on the window
+  // What the menu asks of the window layer, filled in by it (ConnectWindowCalls); empty ones
+  // do nothing. `repaint` puts the pictures on the screen now; `keyDown` handles a key as if it
+  // were pressed ("open new" and "open - join" do what the keys N and M do).
+  std::function<void(Workbench&)> repaint;
+  std::function<void(Workbench&, const WindowEvent&)> keyDown;
 };
 
 struct Workbench {

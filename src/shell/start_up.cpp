@@ -12,12 +12,14 @@
 #include "shell/main_loop.h"
 #include "shell/memory.h"
 #include "shell/open_file.h"
+#include "shell/window_input.h"
 #include "shapes/spline_object.h"
 #include "render/part_edit.h"
 #include "menu/workbench.h"
 #include "menu/surface_commands.h"
 
 int StartUp(Workbench& wb, const std::string& firstFile) {
+  ConnectWindowCalls(wb);
   const Platform& platform = wb.shell.platform;
   wb.cpuMasks = ReadProcessCpuMasks();
   wb.cpuCount = int(wb.cpuMasks.size());

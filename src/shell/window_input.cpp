@@ -14,6 +14,7 @@
 #include "mesh/mesh_ops.h"
 #include "shapes/square_editor.h"
 #include "shell/open_file.h"
+#include "shell/present.h"
 #include "shell/screenshot.h"
 #include "shell/window_proc.h"
 #include "menu/workbench.h"
@@ -342,3 +343,8 @@ void HandleDroppedFile(Workbench& wb, const WindowEvent& event) {
 }
 
 void OpenNewObject(Workbench& wb) { OpenObject(wb, false); }
+
+void ConnectWindowCalls(Workbench& wb) {
+  wb.shell.repaint = Present;
+  wb.shell.keyDown = HandleKeyDown;
+}

@@ -24,5 +24,9 @@ void HandleDroppedFile(Workbench& wb, const WindowEvent& event);
 // columns uncovered at the edge keep their old texels (the right-button texture drag).
 void ScrollTexture(uint32_t* texture, int dx, int dy);
 
+// Fills in the calls the menu makes to the window layer: the repaint (Present) and the key
+// handler (HandleKeyDown). Every workbench that shows a window or runs menu commands gets them.
+void ConnectWindowCalls(Workbench& wb);
+
 // "open new" (key N): the object picker (or the pending file), then the new object.
 void OpenNewObject(Workbench& wb);

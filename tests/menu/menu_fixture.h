@@ -6,9 +6,11 @@
 
 #include "menu/menu_panel.h"
 #include "menu/workbench.h"
+#include "shell/window_input.h"
 
 inline std::unique_ptr<Workbench> MenuWorkbench(int viewHeight = 1008, int viewWidth = 1520) {
   auto wb = std::make_unique<Workbench>();
+  ConnectWindowCalls(*wb);
   wb->layout.viewWidth = viewWidth;
   wb->layout.viewHeight = viewHeight;
   LayoutMenu(*wb);

@@ -11,6 +11,7 @@
 #include "fake_platform.h"
 #include "shell/present.h"
 #include "shell/start_up.h"
+#include "shell/window_input.h"
 #include "shell/window_proc.h"
 #include "menu/workbench.h"
 
@@ -21,6 +22,7 @@ struct MainLoopTest : testing::Test {
   FakePlatform fake;
   void SetUp() override {
     wb.shell.platform = fake.Make();
+    ConnectWindowCalls(wb);
     ComputeLayout(wb.layout, 1000, 700);
     AllocateViewBuffers(wb.view, wb.layout);
   }
