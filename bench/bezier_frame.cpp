@@ -40,7 +40,7 @@ void TeapotTessellation(benchmark::State& state) {
   hooks.textureCoordinates = TexCoordHook(wb->pictures, wb->menu[ItemTextureMapping]);
   for (auto _ : state) {
     BuildViewRotation(wb->viewState);
-    TessellateBezierObject(wb->bezier, wb->mesh, CurrentBezierView(*wb), hooks);
+    TessellateBezierObject(wb->bezier, wb->mesh, CurrentBezierView(FrameStateOf(*wb)), hooks);
     AdvanceViewAngles(wb->viewState, ViewTurnSettingsOf(wb->menu));
     benchmark::DoNotOptimize(wb->mesh.vertices.data());
   }
@@ -52,7 +52,7 @@ void TeapotFrame(benchmark::State& state) {
   wb->menu[ItemSelectBezierObject] = BezierPot;
   SetUpBezierObject(wb->bezier, BezierPot, wb->mesh);
   for (auto _ : state) {
-    RenderFrame(*wb);
+    RenderFrame(FrameStateOf(*wb));
     AdvanceViewAngles(wb->viewState, ViewTurnSettingsOf(wb->menu));
     benchmark::DoNotOptimize(wb->view.viewBuffer.data());
   }
@@ -64,7 +64,7 @@ void TorusFrameOfTeapotSize(benchmark::State& state) {
   auto wb = MakeBench();
   bench::BuildTorus(*wb, 48, 40);
   for (auto _ : state) {
-    RenderFrame(*wb);
+    RenderFrame(FrameStateOf(*wb));
     AdvanceViewAngles(wb->viewState, ViewTurnSettingsOf(wb->menu));
     benchmark::DoNotOptimize(wb->view.viewBuffer.data());
   }

@@ -47,7 +47,7 @@ void EditStep(benchmark::State& state) {
   BuildViewRotation(wb.viewState);
   for (auto _ : state) {
     TransformVertices(wb.mesh, wb.viewState, false);
-    ApplyPartEdit(wb, PartEditSettingsOf(wb.menu));
+    ApplyPartEdit(FrameStateOf(wb));
     benchmark::DoNotOptimize(wb.mesh.viewVertices.data());
   }
   state.counters["faces"] = double(wb.mesh.faceCount);
@@ -62,7 +62,7 @@ void FrameWithDeformation(benchmark::State& state) {
   wb.menu[ItemChoosePartToEdit] = 0;
   wb.menu[ItemFactorTolerance] = 3;
   for (auto _ : state) {
-    RenderFrame(wb);
+    RenderFrame(FrameStateOf(wb));
     benchmark::DoNotOptimize(wb.view.viewBuffer.data());
   }
 }

@@ -56,7 +56,7 @@ void RenderMode(benchmark::State& state) {
   wb.menu[ItemDisplayingModel] = uint8_t(state.range(0));
   const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
-    RenderFrame(wb);
+    RenderFrame(FrameStateOf(wb));
     AdvanceViewAngles(wb.viewState, ViewTurnSettingsOf(wb.menu));
     benchmark::DoNotOptimize(wb.view.viewBuffer.data());
   }

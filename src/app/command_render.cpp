@@ -263,10 +263,11 @@ int Render(const RenderOptions& o) {
   for (long k = 0; k < o.frames; ++k) {
     // As the main loop: nothing to pick, the spline editor's step, the frame and the "edit
     // mesh" markers, then the rotation advances; the last frame drawn is written.
-    ClearPickBuffer(ViewOverlayTarget(*wb));
-    if (menu[ItemSplineObject] != 0) SplineEditorStep(*wb);
-    RenderFrame(*wb);
-    if (menu[ItemEditMesh] != 0) DrawFrameEditMarkers(*wb);
+    const FrameState frame = FrameStateOf(*wb);
+    ClearPickBuffer(ViewOverlayTarget(frame));
+    if (menu[ItemSplineObject] != 0) SplineEditorStep(frame);
+    RenderFrame(frame);
+    if (menu[ItemEditMesh] != 0) DrawFrameEditMarkers(frame);
     if (k + 1 < o.frames) AdvanceViewAngles(wb->viewState, ViewTurnSettingsOf(menu));
   }
   const double ms =
@@ -288,9 +289,9 @@ int Render(const RenderOptions& o) {
     if (!WriteWholeFile(o.output, png.data(), png.size(), &failure)) return failed(o.output);
   }
   // The sound as "process save" makes it, with the square editor's handle 1 at rest.
-  const WavePicture picture = CurrentViewPicture(*wb);
-  if (!o.wav.empty() && !WriteWav(o.wav, picture, CurrentWaveTone(*wb), &failure)) return failed(o.wav);
-  if (!o.mod.empty() && !WriteMod(o.mod, picture, CurrentWaveTone(*wb), &failure)) return failed(o.mod);
+  const WavePicture picture = CurrentViewPicture(wb->layout, wb->view);
+  if (!o.wav.empty() && !WriteWav(o.wav, picture, CurrentWaveTone(wb->layout), &failure)) return failed(o.wav);
+  if (!o.mod.empty() && !WriteMod(o.mod, picture, CurrentWaveTone(wb->layout), &failure)) return failed(o.mod);
   return 0;
 }
 

@@ -93,7 +93,7 @@ void ChoosePartToEdit(Workbench& wb, const Snapshot&) {
   // A chunk is moved, turned and scaled as its run of vertices.
   if (wb.menu[ItemChoosePartToEdit] == 2) GroupChunkVertices(wb);
   DrawStatistics(wb);
-  RedrawSquareEditor(wb);
+  RedrawSquareEditor(wb.menuPanel, wb.layout, wb.editControls);
   if (wb.menu[ItemChoosePartToEdit] >= 5) {
     InteractionState& in = wb.interaction;
     in.selectionMask.assign(size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight) / 4 + 16, 0);
@@ -108,7 +108,7 @@ void ChunkModes(Workbench& wb, const Snapshot&) {
 
 void SubmitDeformation(Workbench& wb, const Snapshot&) {
   DrawStatistics(wb);
-  RedrawSquareEditor(wb);
+  RedrawSquareEditor(wb.menuPanel, wb.layout, wb.editControls);
   DrawMenu(wb, MenuDrawMode::Normal, true);
   wb.commandSettings.submitDeformation = true;
 }
@@ -124,7 +124,7 @@ void ZeroEditValues(Workbench& wb, const Snapshot&) {
   std::copy(std::begin(wb.layout.handleDefaults), std::end(wb.layout.handleDefaults),
             wb.layout.handlePositions);
   DrawStatistics(wb);
-  RedrawSquareEditor(wb);
+  RedrawSquareEditor(wb.menuPanel, wb.layout, wb.editControls);
   DrawMenu(wb, MenuDrawMode::Normal, true);
 }
 

@@ -7,6 +7,7 @@
 #include "render/procedural_steps.h"
 #include "shapes/animation.h"
 #include "menu/workbench.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void DrawWaveCommand(Workbench& wb, const DispatchSnapshot&) {
 }
 
 bool SaveSound(Workbench& wb, bool module, const char* name) {
-  const WavePicture picture = CurrentViewPicture(wb);
-  const WaveTone tone = CurrentWaveTone(wb);
+  const WavePicture picture = CurrentViewPicture(wb.layout, wb.view);
+  const WaveTone tone = CurrentWaveTone(wb.layout);
   return module ? WriteMod(name, picture, tone) : WriteWav(name, picture, tone);
 }

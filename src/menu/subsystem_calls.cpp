@@ -13,6 +13,7 @@
 #include "surface/tex_coords.h"
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
+#include "menu/frame_settings.h"
 #endif
 
 ObjectLoadHooks MenuLoadHooks(Workbench& wb) {
@@ -58,11 +59,11 @@ bool SplineObjectShown(const Workbench& wb) {
 }  // namespace
 
 void RebuildSplineObject(Workbench& wb) {
-  if (SplineObjectShown(wb)) BuildSplineFrom(wb, CurrentSplineSettings(wb));
+  if (SplineObjectShown(wb)) BuildSplineFrom(wb, CurrentSplineSettings(FrameStateOf(wb)));
 }
 
 void RebuildWave(Workbench& wb) {
-  wb.currentWave = BuildWavImage(CurrentViewPicture(wb), kWaveExponentPicture, CurrentWaveTone(wb));
+  wb.currentWave = BuildWavImage(CurrentViewPicture(wb.layout, wb.view), kWaveExponentPicture, CurrentWaveTone(wb.layout));
 }
 
 void WriteBackDraggedPoint(Workbench& wb) {
@@ -73,7 +74,8 @@ void WriteBackDraggedPoint(Workbench& wb) {
   if (!in.controlPointPicked) return;
   if (deformation == 0) {
     if (wb.menu[ItemSelectBezierObject] != 0)
-      WriteBackControlPoint(wb.bezier, in.pickedControlPoint, CurrentBezierView(wb), wb.viewState.zoom);
+      WriteBackControlPoint(wb.bezier, in.pickedControlPoint, CurrentBezierView(FrameStateOf(wb)),
+                            wb.viewState.zoom);
     return;
   }
   // A deformation control: the spline cage keeps the live cage; a lattice point keeps where it
@@ -97,7 +99,7 @@ void WriteBackDraggedPoint(Workbench& wb) {
 }
 
 void WriteBackSplinePoint(Workbench& wb) {
-  SplineSettings settings = CurrentSplineSettings(wb);
+  SplineSettings settings = CurrentSplineSettings(FrameStateOf(wb));
   WriteBackSplinePoint(wb.spline, settings.dragElement, settings, wb.viewState.zoom);
   // The point now sits where it was dropped; the object follows without the drag.
   settings.dragElement = -1;
@@ -107,7 +109,9 @@ void WriteBackSplinePoint(Workbench& wb) {
     TexCoordHook(wb.pictures, wb.menu[ItemTextureMapping])(wb.mesh);
 }
 
-void DrawSquareEditorIfAny(Workbench& wb) { RedrawSquareEditor(wb); }
+void DrawSquareEditorIfAny(Workbench& wb) {
+  RedrawSquareEditor(wb.menuPanel, wb.layout, wb.editControls);
+}
 
 void LoadTextureFromImage(Workbench& wb) {
   if (!wb.files.textureFileImage.empty()) LoadTextureFile(wb.pictures, wb.files.textureFileImage);

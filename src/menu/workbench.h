@@ -12,7 +12,7 @@
 #include "files/object_images.h"
 #include "menu/command_search.h"
 #include "menu/dispatch.h"
-#include "menu/interaction_state.h"
+#include "render/interaction_state.h"
 #include "menu/menu_panel.h"
 #include "menu/menu_states.h"
 #include "menu/status_notice.h"

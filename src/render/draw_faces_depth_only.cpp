@@ -15,33 +15,33 @@ inline Vec3 Apply(const Vec3& p, const DepthOnlyRequest& r, bool scaled) {
 
 }  // namespace
 
-void DrawFacesDepthOnly(Workbench& wb, ModeTag tag, const DepthOnlyRequest& request) {
+void DrawFacesDepthOnly(const FrameState& frame, ModeTag tag, const DepthOnlyRequest& request) {
   const bool handedIn = tag == kTagIv || tag == kTagIn || tag == kTagIc;
-  if (tag == kTagPeel && wb.menu[ItemDisplayingModel] == kGlass) {
+  if (tag == kTagPeel && frame.settings.displayingModel == kGlass) {
     DepthOnlyRequest glass = request;
-    glass.target.depth = wb.view.depthBuffer.data();
-    DrawFacesDepthOnly(wb.mesh, tag, glass);
+    glass.target.depth = frame.view.depthBuffer.data();
+    DrawFacesDepthOnly(frame.mesh, tag, glass);
     return;
   }
   if (tag == kTagPeel || handedIn) {
-    DrawFacesDepthOnly(wb.mesh, tag, request);
+    DrawFacesDepthOnly(frame.mesh, tag, request);
     return;
   }
   // The whole-view passes of the transparency modes; other modes have none.
-  const int mode = wb.menu[ItemDisplayingModel];
+  const int mode = frame.settings.displayingModel;
   DepthOnlyRequest pass;
-  pass.target.pitch = wb.layout.viewWidth;
-  pass.target.band = {0, wb.layout.viewHeight, 0, wb.layout.viewWidth};
+  pass.target.pitch = frame.layout.viewWidth;
+  pass.target.band = {0, frame.layout.viewHeight, 0, frame.layout.viewWidth};
   if (mode == kDepthPeeling) {
     pass.span = LayerCountSpan;
-    pass.target.counts = wb.view.layerCounts.data();
+    pass.target.counts = frame.view.layerCounts.data();
   } else if (mode == kWeightedTransparency) {
     pass.span = NearestFourSpan;
-    pass.target.depth = wb.view.depthBuffer.data();
+    pass.target.depth = frame.view.depthBuffer.data();
   } else {
     return;
   }
-  DrawFacesDepthOnly(wb.mesh, kTagPeel, pass);
+  DrawFacesDepthOnly(frame.mesh, kTagPeel, pass);
 }
 
 void DrawFacesDepthOnly(const Mesh& mesh, ModeTag tag, const DepthOnlyRequest& request) {

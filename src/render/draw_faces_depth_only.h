@@ -6,7 +6,7 @@
 
 #include "mesh/mesh.h"
 #include "raster/span_types.h"
-#include "menu/workbench.h"
+#include "render/frame_state.h"
 
 constexpr ModeTag kTagPeel = MakeTag("peel");  // view positions, span and target handed in
 constexpr ModeTag kTagIv = MakeTag("iv");      // positions, span and target handed in
@@ -27,7 +27,7 @@ struct DepthOnlyRequest {
 // mode: the layer-count pass in "depth peeling" and the nearest-four pass in "Phong + weighted
 // trans."; other modes draw nothing. With "peel" the target is always the depth buffer in
 // "Phong + transparency". A mesh without faces draws nothing.
-void DrawFacesDepthOnly(Workbench& wb, ModeTag tag, const DepthOnlyRequest& request);
+void DrawFacesDepthOnly(const FrameState& frame, ModeTag tag, const DepthOnlyRequest& request);
 
 // The same walk over one mesh with everything handed in: "peel" (view positions), "iv", "in"
 // and "ic"; any other tag draws nothing. Only reads the mesh, so jobs may run it side by side

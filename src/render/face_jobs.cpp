@@ -32,19 +32,19 @@ struct JobSetup {
   SpanContext ctx;
 };
 
-JobSetup StartJob(Workbench& wb, uint32_t part, bool quadrants) {
+JobSetup StartJob(const FrameState& frame, uint32_t part, bool quadrants) {
   JobSetup s;
-  s.mode = wb.menu[ItemDisplayingModel];
-  s.culling = wb.menu[ItemBackfaceCulling] == kCullingOn;
-  s.band = FaceJobBand(wb.layout, part, quadrants);
-  s.ctx.pixels = wb.view.viewBuffer.data();
-  s.ctx.depth = wb.view.depthBuffer.data();
-  s.ctx.pitch = wb.layout.viewWidth;
+  s.mode = frame.settings.displayingModel;
+  s.culling = frame.settings.backfaceCulling == kCullingOn;
+  s.band = FaceJobBand(frame.layout, part, quadrants);
+  s.ctx.pixels = frame.view.viewBuffer.data();
+  s.ctx.depth = frame.view.depthBuffer.data();
+  s.ctx.pitch = frame.layout.viewWidth;
   s.ctx.band = s.band;
-  s.ctx.addressing = FrameTexelAddressing(wb.pictures, wb.menu);
-  s.ctx.environmentMap = wb.pictures.environmentMap.data();
-  s.ctx.bumpMap = wb.pictures.bumpMap.data();
-  DrawBandShadow(wb, s.band);
+  s.ctx.addressing = FrameTexelAddressing(frame.pictures, frame.settings.smallTextureMode);
+  s.ctx.environmentMap = frame.pictures.environmentMap.data();
+  s.ctx.bumpMap = frame.pictures.bumpMap.data();
+  DrawBandShadow(frame, s.band);
   return s;
 }
 
@@ -55,13 +55,13 @@ inline bool ValidIndex(int32_t i, int32_t count) { return uint32_t(i) < uint32_t
 // or wholly above, below or (quadrants) beside the band are passed over; skipping them early
 // draws exactly what walking them would.
 template <class Draw>
-void ForEachBandFaceIndex(const Workbench& wb, const JobSetup& s, Draw&& draw) {
-  const Mesh& mesh = wb.mesh;
+void ForEachBandFaceIndex(const FrameState& frame, const JobSetup& s, Draw&& draw) {
+  const Mesh& mesh = frame.mesh;
   const Face* faces = mesh.faces.data();
-  const int16_t* pixel = wb.frameVertices.pixel.data();
+  const int16_t* pixel = frame.frameVertices.pixel.data();
   const int32_t vertexCount = mesh.vertexCount;
   const int32_t bandTop = s.band.ymin, bandBottom = s.band.ymax;
-  const bool narrowBand = s.band.xmin > 0 || s.band.xmax < wb.layout.viewWidth;
+  const bool narrowBand = s.band.xmin > 0 || s.band.xmax < frame.layout.viewWidth;
   for (int32_t f = 0; f < mesh.faceCount; ++f) {
     const Face face = faces[f];
     if (!ValidIndex(face.a, vertexCount) || !ValidIndex(face.b, vertexCount) ||
@@ -92,10 +92,10 @@ void ForEachBandFaceIndex(const Workbench& wb, const JobSetup& s, Draw&& draw) {
 // ForEachBandFaceIndex with the face's corners for the general walker as well: pixel position
 // and depth, the other values left for `draw` to fill.
 template <class Draw>
-void ForEachBandFace(const Workbench& wb, const JobSetup& s, Draw&& draw) {
-  const Vec3* view = wb.mesh.viewVertices.data();
-  const int16_t* pixel = wb.frameVertices.pixel.data();
-  ForEachBandFaceIndex(wb, s, [&](int32_t f, const int32_t* index) {
+void ForEachBandFace(const FrameState& frame, const JobSetup& s, Draw&& draw) {
+  const Vec3* view = frame.mesh.viewVertices.data();
+  const int16_t* pixel = frame.frameVertices.pixel.data();
+  ForEachBandFaceIndex(frame, s, [&](int32_t f, const int32_t* index) {
     WalkCorner corner[3];
     for (int k = 0; k < 3; ++k) {
       corner[k].x = pixel[2 * index[k]];
@@ -124,10 +124,11 @@ inline uint32_t FlatColour(uint32_t a, uint32_t b, uint32_t c) {
 
 }  // namespace
 
-void DrawBandShadow(Workbench& wb, const BandRect& band) {
-  if (wb.menu[ItemDisplayShadow] != kShadowOn) return;
-  DrawPlanarShadow(wb.mesh, wb.shadows.planeNormal, wb.lights.positions[0], band,
-                   wb.view.viewBuffer.data(), wb.view.shadowMask.data(), wb.layout.viewWidth);
+void DrawBandShadow(const FrameState& frame, const BandRect& band) {
+  if (frame.settings.displayShadow != kShadowOn) return;
+  DrawPlanarShadow(frame.mesh, frame.shadows.planeNormal, frame.lights.positions[0], band,
+                   frame.view.viewBuffer.data(), frame.view.shadowMask.data(),
+                   frame.layout.viewWidth);
 }
 
 BandRect FaceJobBand(const Layout& layout, uint32_t part, bool quadrants) {
@@ -140,9 +141,9 @@ BandRect FaceJobBand(const Layout& layout, uint32_t part, bool quadrants) {
   return BandRect{bottom ? halfH : 0, bottom ? h : halfH, right ? halfW : 0, right ? w : halfW};
 }
 
-TexelAddressing FrameTexelAddressing(const Pictures& pictures, const MenuStates& menu) {
+TexelAddressing FrameTexelAddressing(const Pictures& pictures, uint8_t smallTextureMode) {
   TexelAddressing a;
-  if (menu[ItemSmallTextureMode] == kSmallTextureOn) {
+  if (smallTextureMode == kSmallTextureOn) {
     a.texture = pictures.smallTexture.data();
     a.shift = kSmallTextureShift;
     a.pitch = kSmallTextureSize;
@@ -207,18 +208,18 @@ uint32_t ChunkColour(uint32_t chunk) {
   return (r << 16) | (g << 8) | b;
 }
 
-void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
+void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
   if (partAndFlags & kLineFlag) {
-    DrawBandShadow(wb, BandRect{0, wb.layout.viewHeight, 0, wb.layout.viewWidth});
-    DrawLineModes(wb);
+    DrawBandShadow(frame, BandRect{0, frame.layout.viewHeight, 0, frame.layout.viewWidth});
+    DrawLineModes(frame);
     return;
   }
   const uint32_t part = partAndFlags & kJobPartMask;
-  JobSetup s = StartJob(wb, part, false);
-  const Mesh& mesh = wb.mesh;
-  const uint32_t* texel = wb.frameVertices.texel.data();
-  const float* colour = wb.frameVertices.colour.data();
-  const int16_t* pixel = wb.frameVertices.pixel.data();
+  JobSetup s = StartJob(frame, part, false);
+  const Mesh& mesh = frame.mesh;
+  const uint32_t* texel = frame.frameVertices.texel.data();
+  const float* colour = frame.frameVertices.colour.data();
+  const int16_t* pixel = frame.frameVertices.pixel.data();
   const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
 
   switch (s.mode) {
@@ -230,7 +231,7 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
       target.values = s.ctx.pixels;
       target.pitch = s.ctx.pitch;
       target.band = s.band;
-      ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+      ForEachBandFace(frame, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
         const uint32_t colour = FlatColour(texel[v[0]], texel[v[1]], texel[v[2]]);
         const DepthCorner d[3] = {{c[0].x, c[0].y, c[0].values[0]},
                                   {c[1].x, c[1].y, c[1].values[0]},
@@ -242,7 +243,7 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
     case kGouraud:
     case kPointLight:
       // The corner values come ready per vertex (PrepareFrameVertices).
-      ForEachBandFaceIndex(wb, s, [&](int32_t, const int32_t* v) {
+      ForEachBandFaceIndex(frame, s, [&](int32_t, const int32_t* v) {
         ColourCorner c[3];
         for (int k = 0; k < 3; ++k)
           c[k] = {pixel[2 * v[k]], pixel[2 * v[k] + 1], _mm_loadu_ps(colour + 4 * size_t(v[k]))};
@@ -251,7 +252,7 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
       break;
     case kGouraudTexture:
       // The texture coordinates go in unscaled, whatever "small texture mode" says.
-      ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+      ForEachBandFace(frame, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
         for (int k = 0; k < 3; ++k) {
           SetColour(c[k], texel[v[k]]);
           c[k].values[4] = hasUV ? mesh.vertexUV[size_t(v[k])].u : 0.0f;
@@ -265,11 +266,11 @@ void ColourFaceJob(Workbench& wb, uint32_t partAndFlags) {
   }
 }
 
-void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
+void SurfaceFaceJob(const FrameState& frame, uint32_t partAndFlags) {
   const uint32_t part = partAndFlags & kJobPartMask;
-  const int mode = wb.menu[ItemDisplayingModel];
-  JobSetup s = StartJob(wb, part, mode > kBumpTexture);
-  const Mesh& mesh = wb.mesh;
+  const int mode = frame.settings.displayingModel;
+  JobSetup s = StartJob(frame, part, mode > kBumpTexture);
+  const Mesh& mesh = frame.mesh;
   const Vec3* normals = mesh.viewVertexNormals.data();
   const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
   const float factor = s.ctx.addressing.factor;
@@ -277,17 +278,17 @@ void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
   if (mode > kBumpTexture) {
     // The per-pixel lighting modes: the quadrant's depth pass, then every face with its turned
     // normals, texture position and chunk colour.
-    const SpanFn perPixel = StartPerPixelJob(wb, mode, s.band, s.ctx);
+    const SpanFn perPixel = StartPerPixelJob(frame, mode, s.band, s.ctx);
     if (perPixel == nullptr) return;
     if (mode == kRealPhong || mode == kPhongTexture) {
       // The Phong span inlined into its walk (same pixels as the span through WalkTriangle).
       // Corners straight from the vertex arrays, with SetPerPixelCorners' values; neighbouring
       // faces mostly share a chunk, so its colour is worked out only when the chunk changes.
       const Vec3* view = mesh.viewVertices.data();
-      const int16_t* pixel = wb.frameVertices.pixel.data();
+      const int16_t* pixel = frame.frameVertices.pixel.data();
       uint32_t lastChunk = FaceChunk(mesh, 0);
       s.ctx.chunkColour = ChunkColour(lastChunk);
-      ForEachBandFaceIndex(wb, s, [&](int32_t f, const int32_t* v) {
+      ForEachBandFaceIndex(frame, s, [&](int32_t f, const int32_t* v) {
         const uint32_t chunk = FaceChunk(mesh, f);
         if (chunk != lastChunk) {
           lastChunk = chunk;
@@ -306,7 +307,7 @@ void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
       });
       return;
     }
-    ForEachBandFace(wb, s, [&](int32_t f, const int32_t* v, WalkCorner* c) {
+    ForEachBandFace(frame, s, [&](int32_t f, const int32_t* v, WalkCorner* c) {
       SetPerPixelCorners(mesh, f, v, factor, c, s.ctx);
       WalkTriangle<kPerPixelValues>(c[0], c[1], c[2], s.ctx, perPixel);
     });
@@ -327,7 +328,7 @@ void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
   // Modes 3 to 8 always come with kEnvironmentCoordinatesFlag: the corner normals become the
   // environment coordinates (0 to 510 for unit normals); "texture" computes them but reads only
   // the texture coordinates.
-  ForEachBandFace(wb, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
+  ForEachBandFace(frame, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
     for (int k = 0; k < 3; ++k) {
       const Vec3& n = normals[v[k]];
       const float eu = 255.0f * n.x + 255.0f, ev = 255.0f * n.y + 255.0f;
@@ -350,25 +351,25 @@ void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags) {
   });
 }
 
-void PrepareFrameVertices(Workbench& wb, uint32_t part, uint32_t parts) {
-  const Mesh& mesh = wb.mesh;
-  FrameVertices& out = wb.frameVertices;
+void PrepareFrameVertices(const FrameState& frame, uint32_t part, uint32_t parts) {
+  const Mesh& mesh = frame.mesh;
+  FrameVertices& out = frame.frameVertices;
   const size_t n = size_t(std::max(mesh.vertexCount, 0));
   const size_t first = n * part / parts, last = n * (part + 1) / parts;
   for (size_t i = first; i < last; ++i) {
     out.pixel[2 * i] = int16_t(RoundToPixel16(mesh.viewVertices[i].x));
     out.pixel[2 * i + 1] = int16_t(RoundToPixel16(mesh.viewVertices[i].y));
   }
-  const int mode = wb.menu[ItemDisplayingModel];
+  const int mode = frame.settings.displayingModel;
   if (mode == kPointLight) {
     for (size_t i = first; i < last; ++i) {
       out.colour[4 * i] = mesh.viewVertices[i].z;
-      PointLightColour(wb.lights, mesh.viewVertices[i], mesh.viewVertexNormals[i],
+      PointLightColour(frame.lights, mesh.viewVertices[i], mesh.viewVertexNormals[i],
                        &out.colour[4 * i + 1]);
     }
   } else if (mode == kGouraud) {
     for (size_t i = first; i < last; ++i) {
-      const uint32_t t = SmoothLightTexel(wb.pictures, mesh.viewVertexNormals[i]);
+      const uint32_t t = SmoothLightTexel(frame.pictures, mesh.viewVertexNormals[i]);
       out.texel[i] = t;
       _mm_storeu_ps(&out.colour[4 * i], _mm_setr_ps(mesh.viewVertices[i].z, float(t & 255),
                                                     float((t >> 8) & 255),
@@ -376,13 +377,13 @@ void PrepareFrameVertices(Workbench& wb, uint32_t part, uint32_t parts) {
     }
   } else if (mode == kFlat || mode == kFlatLineGroup || mode == kGouraudTexture) {
     for (size_t i = first; i < last; ++i)
-      out.texel[i] = SmoothLightTexel(wb.pictures, mesh.viewVertexNormals[i]);
+      out.texel[i] = SmoothLightTexel(frame.pictures, mesh.viewVertexNormals[i]);
   }
 }
 
-void SizeFrameVertices(Workbench& wb) {
-  const size_t n = size_t(std::max(wb.mesh.vertexCount, 0));
-  FrameVertices& out = wb.frameVertices;
+void SizeFrameVertices(const FrameState& frame) {
+  const size_t n = size_t(std::max(frame.mesh.vertexCount, 0));
+  FrameVertices& out = frame.frameVertices;
   // Grown, never shrunk, so an unchanged object costs no allocation per frame.
   if (out.pixel.size() < 2 * n) out.pixel.resize(2 * n);
   if (out.texel.size() < n) out.texel.resize(n);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "raster/walk_triangle.h"
-#include "menu/workbench.h"
+#include "render/frame_state.h"
 
 constexpr uint32_t kJobPartMask = 0xFFFF;
 constexpr uint32_t kEnvironmentCoordinatesFlag = 0xC0000000;  // normals become (eu, ev)
@@ -16,28 +16,28 @@ constexpr uint32_t kLineFlag = 0x20000000;  // draw the lines or nodes instead (
 // the current vertex count; PrepareFrameVertices fills part `part` of `parts` equal slices of the
 // vertices (a job body: slices are disjoint). Both run after the screen placement and before the
 // face jobs.
-void SizeFrameVertices(Workbench& wb);
-void PrepareFrameVertices(Workbench& wb, uint32_t part, uint32_t parts);
+void SizeFrameVertices(const FrameState& frame);
+void PrepareFrameVertices(const FrameState& frame, uint32_t part, uint32_t parts);
 
 // Faces with per-corner colours: "point light", "flat", "Gourad", "Gourad + texture" in band
 // `part` (0 or 1) of two horizontal bands. With kLineFlag (main thread, part 0) it draws the
 // lines or nodes of the line modes over the whole view instead.
-void ColourFaceJob(Workbench& wb, uint32_t partAndFlags);
+void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags);
 
 // Faces shaded per pixel from maps and textures: "environment", "bump", "texture",
 // "environment + texture", "bump + texture" in two bands, and the modes from "real Phong" on in
 // four quadrants (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right).
-void SurfaceFaceJob(Workbench& wb, uint32_t partAndFlags);
+void SurfaceFaceJob(const FrameState& frame, uint32_t partAndFlags);
 
 // "display shadow": the planar shadow of the band, drawn by every face job before its faces
 // (and once over the whole view for the line modes). Nothing while the item is "off".
-void DrawBandShadow(Workbench& wb, const BandRect& band);
+void DrawBandShadow(const FrameState& frame, const BandRect& band);
 
 // Band 0 is rows 0 .. viewHeight/2 - 1, band 1 the rest; quadrants split the columns likewise.
 BandRect FaceJobBand(const Layout& layout, uint32_t part, bool quadrants);
 
-// Texture, shift, pitch, mask and coordinate factor for the "small texture mode" state.
-TexelAddressing FrameTexelAddressing(const Pictures& pictures, const MenuStates& menu);
+// Texture, shift, pitch, mask and coordinate factor for the state of "small texture mode".
+TexelAddressing FrameTexelAddressing(const Pictures& pictures, uint8_t smallTextureMode);
 
 // The SmoothLightMap texel that lights a corner with normal n: row round(255 n_y + 255),
 // column round(255 n_x + 255). The index wraps within the map for normals longer than one.

@@ -15,29 +15,30 @@ constexpr uint8_t kFirstSketchedPart = 5, kProtrudingParts = 7;
 
 }  // namespace
 
-FrameControlNets ControlNetsOfFrame(const Workbench& wb, const MenuStates& menu) {
+FrameControlNets ControlNetsOfFrame(const FrameState& frame) {
   FrameControlNets nets;
-  const uint8_t deformation = menu[ItemChooseDeformation];
+  const uint8_t deformation = frame.settings.edit.chooseDeformation;
   if (deformation == kDeformationSpline) {
     // The spline cage: four markers picked as 0 to 3 (its polygon is drawn with the spline's).
-    nets.points = std::span<const Vec3>(wb.editControls.cageLive, 4);
-    nets.markerCount = wb.editControls.cageFitted ? 4 : 0;
-    if (!wb.editControls.cageFitted) nets.points = {};
+    nets.points = std::span<const Vec3>(frame.editControls.cageLive, 4);
+    nets.markerCount = frame.editControls.cageFitted ? 4 : 0;
+    if (!frame.editControls.cageFitted) nets.points = {};
     return nets;
   }
   if (deformation != kDeformationOff) {
     // The lattice: box patch 0 for "patch", patches 0 to 3 for "volume".
-    const std::vector<Vec3>& screen = wb.editControls.latticeScreen;
+    const std::vector<Vec3>& screen = frame.editControls.latticeScreen;
     const size_t first = size_t(kBezierObjects[BezierBox].firstIndex);
-    if (screen.size() != size_t(kLatticePointCount) || wb.bezier.indices.size() < first + 64) return nets;
+    if (screen.size() != size_t(kLatticePointCount) || frame.bezier.indices.size() < first + 64)
+      return nets;
     const size_t patches = deformation == kDeformationPatch ? 1 : 4;
     nets.points = std::span<const Vec3>(screen.data(), screen.size());
-    nets.netIndices = std::span<const uint16_t>(wb.bezier.indices.data() + first, 16 * patches);
+    nets.netIndices = std::span<const uint16_t>(frame.bezier.indices.data() + first, 16 * patches);
     nets.markerCount = deformation == kDeformationPatch ? 16 : 48;
     return nets;
   }
-  if (menu[ItemSelectBezierObject] == 0) return nets;
-  const BezierState& bezier = wb.bezier;
+  if (frame.settings.edit.selectBezierObject == 0) return nets;
+  const BezierState& bezier = frame.bezier;
   const size_t points = std::min<size_t>(size_t(BezierPointCount(bezier)), bezier.screenPoints.size());
   nets.points = std::span<const Vec3>(bezier.screenPoints.data(), points);
   nets.markerCount = int32_t(points);
@@ -47,86 +48,89 @@ FrameControlNets ControlNetsOfFrame(const Workbench& wb, const MenuStates& menu)
   return nets;
 }
 
-FrameSplinePolygon SplinePolygonOfFrame(const Workbench& wb) {
-  return {wb.spline.screenList, wb.spline.polygonLines};
+FrameSplinePolygon SplinePolygonOfFrame(const FrameState& frame) {
+  return {frame.spline.screenList, frame.spline.polygonLines};
 }
 
-std::span<const int16_t> CurrentWaveSamples(const Workbench& wb) { return WavSamples(wb.currentWave); }
+std::span<const int16_t> CurrentWaveSamples(const FrameState& frame) {
+  return WavSamples(frame.currentWave);
+}
 
-OverlayTarget ViewOverlayTarget(Workbench& wb) {
+OverlayTarget ViewOverlayTarget(const FrameState& frame) {
   OverlayTarget t;
-  const int32_t w = wb.layout.viewWidth, h = wb.layout.viewHeight;
+  const int32_t w = frame.layout.viewWidth, h = frame.layout.viewHeight;
   const size_t n = size_t(std::max(w, 0)) * size_t(std::max(h, 0));
-  if (n == 0 || wb.view.viewBuffer.size() < n || wb.view.pickBuffer.size() < n) return t;
-  t.pixels = wb.view.viewBuffer.data();
-  t.pick = wb.view.pickBuffer.data();
+  if (n == 0 || frame.view.viewBuffer.size() < n || frame.view.pickBuffer.size() < n) return t;
+  t.pixels = frame.view.viewBuffer.data();
+  t.pick = frame.view.pickBuffer.data();
   t.width = w;
   t.height = h;
   return t;
 }
 
-void DrawFrameNormals(Workbench& wb, const MenuStates& menu) {
-  const OverlayTarget t = ViewOverlayTarget(wb);
-  const uint8_t normals = menu[ItemDrawNormalVectors];
-  if (t.pixels && normals != 0 && normals <= 2) DrawNormals(t, wb.mesh, NormalVectors(normals));
+void DrawFrameNormals(const FrameState& frame) {
+  const OverlayTarget t = ViewOverlayTarget(frame);
+  const uint8_t normals = frame.settings.drawNormalVectors;
+  if (t.pixels && normals != 0 && normals <= 2) DrawNormals(t, frame.mesh, NormalVectors(normals));
 }
 
-void DrawMeshOverlays(Workbench& wb, const MenuStates& menu) {
-  const OverlayTarget t = ViewOverlayTarget(wb);
+void DrawMeshOverlays(const FrameState& frame) {
+  const OverlayTarget t = ViewOverlayTarget(frame);
   if (!t.pixels) return;
-  const Mesh& mesh = wb.mesh;
-  const uint8_t deformation = menu[ItemChooseDeformation];
-  const bool bezierNets = deformation == kDeformationOff && menu[ItemSelectBezierObject] != 0 &&
-                          menu[ItemEditBezierObject] == kOn;
+  const Mesh& mesh = frame.mesh;
+  const uint8_t deformation = frame.settings.edit.chooseDeformation;
+  const bool bezierNets = deformation == kDeformationOff &&
+                          frame.settings.edit.selectBezierObject != 0 &&
+                          frame.settings.editBezierObject == kOn;
   if ((deformation > kDeformationOff && deformation <= kDeformationSpline) || bezierNets) {
     ClearPickBuffer(t);
-    const FrameControlNets nets = ControlNetsOfFrame(wb, menu);
+    const FrameControlNets nets = ControlNetsOfFrame(frame);
     for (size_t first = 0; first + 16 <= nets.netIndices.size(); first += 16)
       DrawControlNet(t, nets.netIndices.subspan(first, 16), nets.points);
     DrawPointMarkers(t, nets.points, nets.markerCount);
     if (deformation == kDeformationSpline && nets.markerCount == 4) DrawSplinePolygon(t, nets.points, 3);
   }
-  if (menu[ItemDrawValenceEdges] == kOn) DrawMarkedEdges(t, mesh, mesh.borderEdgeBits);
-  if (mesh.hasCollidedEdgeBits && (menu[ItemMarkIntersectedEdges] == kOn ||
-                                   menu[ItemChunkOrTriangle] == kDeleteFrontFacesInChunk))
+  if (frame.settings.drawValenceEdges == kOn) DrawMarkedEdges(t, mesh, mesh.borderEdgeBits);
+  if (mesh.hasCollidedEdgeBits && (frame.settings.markIntersectedEdges == kOn ||
+                                   frame.settings.chunkOrTriangle == kDeleteFrontFacesInChunk))
     DrawMarkedEdges(t, mesh, mesh.collidedEdgeBits);
-  if (menu[ItemShowChunks] == kOn) DrawChunkMarkers(t, mesh);
+  if (frame.settings.showChunks == kOn) DrawChunkMarkers(t, mesh);
   DrawInsideVertexMarkers(t, mesh);
 }
 
-void DrawViewOverlays(Workbench& wb, const MenuStates& menu) {
-  const OverlayTarget t = ViewOverlayTarget(wb);
+void DrawViewOverlays(const FrameState& frame) {
+  const OverlayTarget t = ViewOverlayTarget(frame);
   if (!t.pixels) return;
-  const InteractionState& in = wb.interaction;
-  const uint8_t part = menu[ItemChoosePartToEdit];
+  const InteractionState& in = frame.interaction;
+  const uint8_t part = frame.settings.edit.choosePartToEdit;
   if (part >= kFirstSketchedPart && part <= kProtrudingParts)
-    DrawSketchedAreas(t, wb.mesh, in.sketchedAreas[0], in.sketchedAreas[1]);
+    DrawSketchedAreas(t, frame.mesh, in.sketchedAreas[0], in.sketchedAreas[1]);
   else if (in.hasSelectionMask)
     DrawSelectionMask(t, in.selectionMask);
-  if (menu[ItemShowOctalTree] == kOn)
-    DrawOctalTree(t, wb.viewState.scaledViewRotation, float(wb.layout.viewCentreX),
-                  float(wb.layout.viewCentreY), wb.mesh.octreeFaceCounts);
-  if (menu[ItemSplineObject] != 0) {
-    const FrameSplinePolygon polygon = SplinePolygonOfFrame(wb);
+  if (frame.settings.showOctalTree == kOn)
+    DrawOctalTree(t, frame.viewState.scaledViewRotation, float(frame.layout.viewCentreX),
+                  float(frame.layout.viewCentreY), frame.mesh.octreeFaceCounts);
+  if (frame.settings.splineObject != 0) {
+    const FrameSplinePolygon polygon = SplinePolygonOfFrame(frame);
     DrawSplinePolygon(t, polygon.points, polygon.lineCount);
   }
 }
 
-void DrawFrameEditMarkers(Workbench& wb) {
-  const OverlayTarget t = ViewOverlayTarget(wb);
-  const uint8_t kind = wb.menu[ItemEditMesh];
+void DrawFrameEditMarkers(const FrameState& frame) {
+  const OverlayTarget t = ViewOverlayTarget(frame);
+  const uint8_t kind = frame.settings.edit.editMesh;
   if (t.pixels && kind != 0 && kind <= 3)
-    DrawEditMarkers(t, wb.mesh, EditMarkers(kind), wb.menu[ItemBackfaceCulling] == kCullingOn);
+    DrawEditMarkers(t, frame.mesh, EditMarkers(kind), frame.settings.backfaceCulling == kCullingOn);
 }
 
-void DrawWavePicture(Workbench& wb) {
-  const OverlayTarget t = ViewOverlayTarget(wb);
-  const std::span<const int16_t> samples = CurrentWaveSamples(wb);
+void DrawWavePicture(const FrameState& frame) {
+  const OverlayTarget t = ViewOverlayTarget(frame);
+  const std::span<const int16_t> samples = CurrentWaveSamples(frame);
   if (t.pixels && !samples.empty()) DrawWave(t, samples.data(), samples.data() + samples.size());
 }
 
-void DrawSplineEditorPicture(Workbench& wb) {
-  const OverlayTarget t = ViewOverlayTarget(wb);
-  const FrameSplinePolygon polygon = SplinePolygonOfFrame(wb);
+void DrawSplineEditorPicture(const FrameState& frame) {
+  const OverlayTarget t = ViewOverlayTarget(frame);
+  const FrameSplinePolygon polygon = SplinePolygonOfFrame(frame);
   if (t.pixels) DrawSplinePolygon(t, polygon.points, polygon.lineCount);
 }

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "render/overlays.h"
-#include "menu/workbench.h"
+#include "render/frame_state.h"
 
 // Control nets of this frame: the screen copies of the control points, 16 point numbers per
 // net, and how many of the points carry pick markers.
@@ -30,34 +30,34 @@ struct FrameSplinePolygon {
 //    markers; "volume": four nets and 48 markers) once the deformations keep a screen copy;
 //  - the spline's control polygon while the spline item is on;
 //  - the samples of the current wave while "draw wave" is on.
-FrameControlNets ControlNetsOfFrame(const Workbench& wb, const MenuStates& menu);
-FrameSplinePolygon SplinePolygonOfFrame(const Workbench& wb);
-std::span<const int16_t> CurrentWaveSamples(const Workbench& wb);
+FrameControlNets ControlNetsOfFrame(const FrameState& frame);
+FrameSplinePolygon SplinePolygonOfFrame(const FrameState& frame);
+std::span<const int16_t> CurrentWaveSamples(const FrameState& frame);
 
 // The view picture and pick buffer as the overlays draw into them; null pixels when the
 // buffers do not fit the layout.
-OverlayTarget ViewOverlayTarget(Workbench& wb);
+OverlayTarget ViewOverlayTarget(const FrameState& frame);
 
 // After the object is drawn: the normals, when "draw normal vectors" is not "off".
-void DrawFrameNormals(Workbench& wb, const MenuStates& menu);
+void DrawFrameNormals(const FrameState& frame);
 
 // The overlays of the mesh, in order: the control nets with their markers (after clearing the
 // pick buffer), the border edges ("draw valence edges"), the collided edges (when they exist
 // and "mark intersected edges" is "on" or the chunk operation is "delete front faces in
 // selected chunk"), the chunk markers ("show chunks") and the inside-vertex marks.
-void DrawMeshOverlays(Workbench& wb, const MenuStates& menu);
+void DrawMeshOverlays(const FrameState& frame);
 
 // The overlays drawn even without a mesh, in order: the sketched areas (for the sketched-area
 // and protruding-parts values of "choose part to edit"), otherwise the selection mask when it
 // exists; the octal tree ("show octal tree"); the spline polygon and its markers.
-void DrawViewOverlays(Workbench& wb, const MenuStates& menu);
+void DrawViewOverlays(const FrameState& frame);
 
 // The frame step's "edit mesh" markers, drawn after the frame when "edit mesh" is not "off".
-void DrawFrameEditMarkers(Workbench& wb);
+void DrawFrameEditMarkers(const FrameState& frame);
 
 // The frame step's wave picture while "draw wave" is on (over the cleared view).
-void DrawWavePicture(Workbench& wb);
+void DrawWavePicture(const FrameState& frame);
 
 // The spline editor's picture while the spline item is "edit" (over the cleared view): the
 // control polygon and its markers.
-void DrawSplineEditorPicture(Workbench& wb);
+void DrawSplineEditorPicture(const FrameState& frame);

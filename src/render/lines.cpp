@@ -132,28 +132,28 @@ void DrawSolidLine(uint32_t* pixels, int32_t width, int32_t height, int32_t x1, 
   WalkLine(a, b, SolidLinePixels, target);
 }
 
-void DrawLineModes(Workbench& wb) {
-  const int mode = wb.menu[ItemDisplayingModel];
+void DrawLineModes(const FrameState& frame) {
+  const int mode = frame.settings.displayingModel;
   if (mode == kNodes) {
-    DrawNodes(wb);
+    DrawNodes(frame);
     return;
   }
-  const Mesh& mesh = wb.mesh;
+  const Mesh& mesh = frame.mesh;
   LineTarget target;
-  target.pixels = wb.view.viewBuffer.data();
-  target.depth = wb.view.depthBuffer.data();
-  target.width = wb.layout.viewWidth;
-  target.height = wb.layout.viewHeight;
+  target.pixels = frame.view.viewBuffer.data();
+  target.depth = frame.view.depthBuffer.data();
+  target.width = frame.layout.viewWidth;
+  target.height = frame.layout.viewHeight;
   LinePixels pixels = nullptr;
   switch (mode) {
     case kLinesSmooth: pixels = ShadedLinePixels; break;
     case kLinesEnvironment:
       pixels = MappedLinePixels;
-      target.map = wb.pictures.environmentMap.data();
+      target.map = frame.pictures.environmentMap.data();
       break;
     case kTexturedLines:
       pixels = MappedLinePixels;
-      target.map = wb.pictures.texture.data();  // always the 512 x 512 texture
+      target.map = frame.pictures.texture.data();  // always the 512 x 512 texture
       break;
     case kLines:
       pixels = SolidLinePixels;
@@ -162,16 +162,17 @@ void DrawLineModes(Workbench& wb) {
     default: return;
   }
   // The map colour of every vertex once, rather than once for each of its edges.
-  const std::vector<uint32_t>* lineMap = mode == kLinesSmooth       ? &wb.pictures.smoothLightMap
-                                         : mode == kLinesEnvironment ? &wb.pictures.environmentMap
+  const Pictures& pictures = frame.pictures;
+  const std::vector<uint32_t>* lineMap = mode == kLinesSmooth       ? &pictures.smoothLightMap
+                                         : mode == kLinesEnvironment ? &pictures.environmentMap
                                                                      : nullptr;
-  std::vector<uint32_t>& texel = wb.frameVertices.texel;
+  std::vector<uint32_t>& texel = frame.frameVertices.texel;
   if (lineMap) {
     const size_t n = size_t(std::max(mesh.vertexCount, 0));
     if (texel.size() < n) texel.resize(n);
     for (size_t i = 0; i < n; ++i) texel[i] = LineMapTexel(*lineMap, mesh.viewVertexNormals[i]);
   }
-  const bool culling = wb.menu[ItemBackfaceCulling] == kCullingOn;
+  const bool culling = frame.settings.backfaceCulling == kCullingOn;
   const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
   const uint32_t vertexCount = uint32_t(std::max(mesh.vertexCount, 0));
   const int32_t edgeCount = std::min<int32_t>(mesh.edgeCount, int32_t(mesh.edges.size()));

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "menu/workbench.h"
+#include "render/frame_state.h"
 
 struct LineEndpoint {
   int32_t x, y;     // pixel position: the view position rounded (ties to even)
@@ -53,7 +53,7 @@ void DrawSolidLine(uint32_t* pixels, int32_t width, int32_t height, int32_t x1, 
 
 // The line path of a frame (main thread): the unique edges of the mesh in the current line
 // mode, or the nodes in "nodes".
-void DrawLineModes(Workbench& wb);
+void DrawLineModes(const FrameState& frame);
 
 // "nodes": every vertex whose rounded position lies in the view becomes one white pixel.
-void DrawNodes(Workbench& wb);
+void DrawNodes(const FrameState& frame);

@@ -1,10 +1,10 @@
 #include "render/lines.h"
 #include "raster/pixel_math.h"
 
-void DrawNodes(Workbench& wb) {
-  const Mesh& mesh = wb.mesh;
-  const int32_t w = wb.layout.viewWidth, h = wb.layout.viewHeight;
-  uint32_t* pixels = wb.view.viewBuffer.data();
+void DrawNodes(const FrameState& frame) {
+  const Mesh& mesh = frame.mesh;
+  const int32_t w = frame.layout.viewWidth, h = frame.layout.viewHeight;
+  uint32_t* pixels = frame.view.viewBuffer.data();
   const size_t n = std::min(size_t(std::max(mesh.vertexCount, 0)), mesh.viewVertices.size());
   // No depth test and no culling: every vertex in the view is one white pixel.
   for (size_t i = 0; i < n; ++i) {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-struct Workbench;
+struct EditControls;
+struct FrameState;
+struct Layout;
 
 // The menu values the edit steps read (each the state of the item of that name).
 struct PartEditSettings {
@@ -21,26 +24,28 @@ struct PartEditSettings {
 
 // After the vertex transform: the whole-object deformation, or the transform of the part
 // "choose part to edit" names (joined object, chunk, whole object, area, sketched lists).
-void ApplyPartEdit(Workbench& wb, const PartEditSettings& settings);
+void ApplyPartEdit(const FrameState& frame);
 
 // The joined part's normals are turned once more by the handles' rotation.
-void TurnJoinedNormals(Workbench& wb);
+void TurnJoinedNormals(const FrameState& frame);
 
 // The drag of the picked vertex, face or edge in "edit mesh" (with the "sticked edit" spread).
-void DragEditElement(Workbench& wb, const PartEditSettings& settings);
+void DragEditElement(const FrameState& frame);
 
 // After the view centre was added: the joined part's or the edited chunk's shift, and the
 // deformation lattice's screen points.
-void PlaceEditOffsets(Workbench& wb, const PartEditSettings& settings);
+void PlaceEditOffsets(const FrameState& frame);
 
 // When an edit is to be submitted ("submit deformation", or the release after an "edit mesh"
 // drag): every vertex takes the model position of its view position and the edit controls go
 // back to rest. A result that is not finite or far outside any sensible range leaves the object
 // as it was. Returns true when the vertices were written.
-bool SubmitEditIfAsked(Workbench& wb, const PartEditSettings& settings);
+bool SubmitEditIfAsked(const FrameState& frame);
 
 // The tessellation area rectangle while "set tesselate area" is "on".
-void DrawAreaRectangleOfFrame(Workbench& wb, const PartEditSettings& settings);
+void DrawAreaRectangleOfFrame(const FrameState& frame);
 
-// Redraws the square editor in the menu panel and rebuilds the profile curve.
-void RedrawSquareEditor(Workbench& wb);
+// Redraws the square editor in the menu panel (rows of layout.panelWidth pixels) with the
+// layout's handles, and rebuilds the profile curve of the controls from them.
+void RedrawSquareEditor(std::vector<uint32_t>& menuPanel, const Layout& layout,
+                        EditControls& controls);

@@ -4,9 +4,9 @@
 
 #include "render/draw_faces_depth_only.h"
 #include "render/face_jobs.h"
+#include "render/frame_state.h"
 #include "render/fur_noise.h"
 #include "raster/spans.h"
-#include "menu/workbench.h"
 
 namespace {
 
@@ -29,59 +29,59 @@ uint64_t LayOutRuns(const uint8_t* counts, uint32_t* start, size_t pixels) {
 
 }  // namespace
 
-void PreparePerPixelFrame(Workbench& wb, int mode, bool shadowMapBuilt) {
-  PerPixelFrame& frame = wb.perPixel;
-  PerPixelShading& s = frame.shading;
-  SetShadingLights(s, wb.lights);
-  const float factor = wb.shadows.rpBumpFactor[0];
-  s.bumps = wb.menu[ItemDisplayRPBumps] != kRpBumpsOff;
+void PreparePerPixelFrame(const FrameState& frame, int mode, bool shadowMapBuilt) {
+  PerPixelFrame& perPixel = frame.perPixel;
+  PerPixelShading& s = perPixel.shading;
+  SetShadingLights(s, frame.lights);
+  const float factor = frame.shadows.rpBumpFactor[0];
+  s.bumps = frame.settings.displayRPBumps != kRpBumpsOff;
   s.bumpFactor[0] = s.bumpFactor[1] = factor;
   s.shadowDepth = nullptr;
-  if (shadowMapBuilt && wb.menu[ItemShowRPShadows] == kRpShadowsOn && !wb.shadows.maps.empty())
-    s.shadowDepth = wb.shadows.maps[0].depthMap.data();
-  if (mode == kFur && wb.furNoise.empty()) {
+  if (shadowMapBuilt && frame.settings.showRPShadows == kRpShadowsOn && !frame.shadows.maps.empty())
+    s.shadowDepth = frame.shadows.maps[0].depthMap.data();
+  if (mode == kFur && frame.furNoise.empty()) {
     // Normally made at start-up; a workbench set up without it makes it now, leaving the
     // shared generator where it was.
-    uint32_t seed = wb.randomSeed;
-    GenerateFurNoise(wb.furNoise, seed);
+    uint32_t seed = frame.randomSeed;
+    GenerateFurNoise(frame.furNoise, seed);
   }
-  s.furNoise = wb.furNoise.empty() ? nullptr : wb.furNoise.data();
-  s.layerCounts = wb.view.layerCounts.data();
-  s.layerStart = wb.view.layerLists.data();
+  s.furNoise = frame.furNoise.empty() ? nullptr : frame.furNoise.data();
+  s.layerCounts = frame.view.layerCounts.data();
+  s.layerStart = frame.view.layerLists.data();
   s.layerPool = nullptr;
 
-  if (mode == kWeighted || mode == kPeel) DrawFacesDepthOnly(wb, 0, DepthOnlyRequest{});
+  if (mode == kWeighted || mode == kPeel) DrawFacesDepthOnly(frame, 0, DepthOnlyRequest{});
   if (mode != kPeel) return;
-  const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
-  const uint64_t sum = LayOutRuns(wb.view.layerCounts.data(), wb.view.layerLists.data(), n);
+  const size_t n = size_t(frame.layout.viewWidth) * size_t(frame.layout.viewHeight);
+  const uint64_t sum = LayOutRuns(frame.view.layerCounts.data(), frame.view.layerLists.data(), n);
   // The runs are found by 32-bit offsets; a view that deep in faces is not peeled.
   if (sum > UINT32_MAX - kPoolSpare) return;
-  frame.layerPool.assign(sum + kPoolSpare, 0.0f);
-  std::fill_n(frame.layerPool.begin(), sum, kEmptyDepth);
-  s.layerPool = frame.layerPool.data();
+  perPixel.layerPool.assign(sum + kPoolSpare, 0.0f);
+  std::fill_n(perPixel.layerPool.begin(), sum, kEmptyDepth);
+  s.layerPool = perPixel.layerPool.data();
 }
 
-void FinishPerPixelFrame(Workbench& wb) {
-  std::vector<float>().swap(wb.perPixel.layerPool);
-  wb.perPixel.shading.layerPool = nullptr;
+void FinishPerPixelFrame(const FrameState& frame) {
+  std::vector<float>().swap(frame.perPixel.layerPool);
+  frame.perPixel.shading.layerPool = nullptr;
 }
 
-SpanFn StartPerPixelJob(Workbench& wb, int mode, const BandRect& band, SpanContext& ctx) {
-  PerPixelShading& s = wb.perPixel.shading;
+SpanFn StartPerPixelJob(const FrameState& frame, int mode, const BandRect& band, SpanContext& ctx) {
+  PerPixelShading& s = frame.perPixel.shading;
   ctx.shading = &s;
   DepthOnlyRequest pass;
-  pass.target.pitch = wb.layout.viewWidth;
+  pass.target.pitch = frame.layout.viewWidth;
   pass.target.band = band;
   if (mode == kGlass || mode == kGlassTexture) {
     pass.span = DepthSpan;
-    pass.target.depth = wb.view.depthBuffer.data();
-    DrawFacesDepthOnly(wb, kTagPeel, pass);
+    pass.target.depth = frame.view.depthBuffer.data();
+    DrawFacesDepthOnly(frame, kTagPeel, pass);
   } else if (mode == kPeel) {
     pass.span = PeelInsertSpan;
     pass.target.depth = s.layerPool;
-    pass.target.values = wb.view.layerLists.data();
-    pass.target.counts = wb.view.layerCounts.data();
-    DrawFacesDepthOnly(wb, kTagPeel, pass);
+    pass.target.values = frame.view.layerLists.data();
+    pass.target.counts = frame.view.layerCounts.data();
+    DrawFacesDepthOnly(frame, kTagPeel, pass);
   }
   switch (mode) {
     case kRealPhong: return PhongSpanChunk;

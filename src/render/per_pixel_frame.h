@@ -9,7 +9,7 @@
 #include "render/spans_per_pixel.h"
 #include "raster/walk_triangle.h"
 
-struct Workbench;
+struct FrameState;
 
 // What the quadrant jobs of one frame share: the shading record the spans read and the
 // depth-peeling pool (present only while a "depth peeling" frame is drawn).
@@ -23,15 +23,15 @@ struct PerPixelFrame {
 // the whole-view depth passes: the four nearest depths in "Phong + weighted trans."; the layer
 // counts, the pool of (sum of counts + 200) depths and every pixel's run in it in "depth
 // peeling". Expects LayerCounts cleared and the depth buffer filled with the empty depth.
-void PreparePerPixelFrame(Workbench& wb, int mode, bool shadowMapBuilt);
+void PreparePerPixelFrame(const FrameState& frame, int mode, bool shadowMapBuilt);
 
 // After the quadrant jobs: the depth-peeling pool goes.
-void FinishPerPixelFrame(Workbench& wb);
+void FinishPerPixelFrame(const FrameState& frame);
 
 // Inside quadrant job `band`, before its faces: the quadrant's depth pass ("Phong +
 // transparency" modes: the nearest depth of all faces; "depth peeling": every pixel's sorted
 // depth list) and the span context's shading. Returns the mode's span.
-SpanFn StartPerPixelJob(Workbench& wb, int mode, const BandRect& band, SpanContext& ctx);
+SpanFn StartPerPixelJob(const FrameState& frame, int mode, const BandRect& band, SpanContext& ctx);
 
 // The chunk number of face f (0 where the mesh has no chunk for it).
 inline uint32_t FaceChunk(const Mesh& mesh, int32_t face) {

@@ -10,16 +10,16 @@ constexpr uint8_t kSplineWall = 3;
 
 }  // namespace
 
-BezierView CurrentBezierView(const Workbench& wb) {
+BezierView CurrentBezierView(const FrameState& frame) {
   BezierView view;
-  view.scaledViewRotation = wb.viewState.scaledViewRotation;
-  view.centreX = float(wb.layout.viewCentreX);
-  view.centreY = float(wb.layout.viewCentreY);
-  const InteractionState& in = wb.interaction;
+  view.scaledViewRotation = frame.viewState.scaledViewRotation;
+  view.centreX = float(frame.layout.viewCentreX);
+  view.centreY = float(frame.layout.viewCentreY);
+  const InteractionState& in = frame.interaction;
   if (in.leftDragActive && in.controlPointPicked && in.pickedControlPoint != kNoControlPoint) {
-    const int x = std::clamp(int(in.leftDragCurrent[0]), 0, std::max(wb.layout.viewWidth - 1, 0));
+    const int x = std::clamp(int(in.leftDragCurrent[0]), 0, std::max(frame.layout.viewWidth - 1, 0));
     const int y = std::clamp(int(in.leftDragCurrent[1]), kViewTop,
-                             kViewTop + std::max(wb.layout.viewHeight - 1, 0));
+                             kViewTop + std::max(frame.layout.viewHeight - 1, 0));
     view.dragPoint = in.pickedControlPoint;
     view.dragX = float(x - in.leftDragPress[0]);
     view.dragY = float(y - in.leftDragPress[1]);
@@ -27,22 +27,22 @@ BezierView CurrentBezierView(const Workbench& wb) {
   return view;
 }
 
-SplineSettings CurrentSplineSettings(Workbench& wb) {
+SplineSettings CurrentSplineSettings(const FrameState& frame) {
   SplineSettings s;
-  Mat3 rotation = rotationFromByteAngles(uint8_t(wb.viewState.angleZ), uint8_t(wb.viewState.angleY),
-                                         uint8_t(wb.viewState.angleX));
-  scale3x3(rotation, wb.viewState.zoom);
+  Mat3 rotation = rotationFromByteAngles(uint8_t(frame.viewState.angleZ), uint8_t(frame.viewState.angleY),
+                                         uint8_t(frame.viewState.angleX));
+  scale3x3(rotation, frame.viewState.zoom);
   s.scaledViewRotation = rotation;
-  s.centreX = float(wb.layout.viewCentreX);
-  s.centreY = float(wb.layout.viewCentreY);
-  s.curveType = CurveType(std::min<int>(wb.menu[ItemSelectCurveType], 3));
-  s.samplesPerSegment = SplineSamplesPerSegment(wb.menu[ItemFactorDisplacement]);
-  s.radius = SplineRadius(wb.menu[ItemFactorTolerance]);
-  s.wall = wb.menu[ItemSplineObject] == kSplineWall;
-  const int16_t* handle = wb.layout.handlePositions;
-  wb.spline.hermite = {float(handle[8] - 200) / 40.0f, float(handle[7] - 200) / 40.0f};
-  wb.spline.wallAxis = WallAxisFromHandle(handle[0], handle[1]);
-  const InteractionState& in = wb.interaction;
+  s.centreX = float(frame.layout.viewCentreX);
+  s.centreY = float(frame.layout.viewCentreY);
+  s.curveType = CurveType(std::min<int>(frame.settings.selectCurveType, 3));
+  s.samplesPerSegment = SplineSamplesPerSegment(frame.settings.edit.factorDisplacement);
+  s.radius = SplineRadius(frame.settings.edit.factorTolerance);
+  s.wall = frame.settings.splineObject == kSplineWall;
+  const int16_t* handle = frame.layout.handlePositions;
+  frame.spline.hermite = {float(handle[8] - 200) / 40.0f, float(handle[7] - 200) / 40.0f};
+  frame.spline.wallAxis = WallAxisFromHandle(handle[0], handle[1]);
+  const InteractionState& in = frame.interaction;
   if (in.selectedElement > 0) {
     s.dragElement = in.selectedElement - 1;
     s.dragX = float(in.editDragCurrent[0] - in.editDragPress[0]);
@@ -51,15 +51,15 @@ SplineSettings CurrentSplineSettings(Workbench& wb) {
   return s;
 }
 
-void SplineEditorStep(Workbench& wb) { UpdateSplineEditor(wb.spline, CurrentSplineSettings(wb)); }
+void SplineEditorStep(const FrameState& frame) { UpdateSplineEditor(frame.spline, CurrentSplineSettings(frame)); }
 
-WaveTone CurrentWaveTone(const Workbench& wb) {
-  return {wb.layout.handlePositions[0] - wb.layout.handleDefaults[0],
-          wb.layout.handlePositions[1] - wb.layout.handleDefaults[1]};
+WaveTone CurrentWaveTone(const Layout& layout) {
+  return {layout.handlePositions[0] - layout.handleDefaults[0],
+          layout.handlePositions[1] - layout.handleDefaults[1]};
 }
 
-WavePicture CurrentViewPicture(const Workbench& wb) {
-  const size_t n = size_t(std::max(wb.layout.viewWidth, 0)) * size_t(std::max(wb.layout.viewHeight, 0));
-  if (n == 0 || wb.view.viewBuffer.size() < n) return {};
-  return {wb.view.viewBuffer.data(), wb.layout.viewWidth, wb.layout.viewHeight};
+WavePicture CurrentViewPicture(const Layout& layout, const ViewBuffers& view) {
+  const size_t n = size_t(std::max(layout.viewWidth, 0)) * size_t(std::max(layout.viewHeight, 0));
+  if (n == 0 || view.viewBuffer.size() < n) return {};
+  return {view.viewBuffer.data(), layout.viewWidth, layout.viewHeight};
 }

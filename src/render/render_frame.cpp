@@ -14,7 +14,6 @@
 #include "shapes/builtin_objects.h"
 #include "base/job_runner.h"
 #include "surface/tex_coords.h"
-#include "menu/frame_settings.h"
 
 const DisplayModeEntry kDisplayModes[kDisplayModeCount] = {
     {0x40, "Spot light"},
@@ -79,14 +78,14 @@ void FillPixels(uint32_t* p, size_t n, uint32_t v) {
 
 // "display shadow" background: the view-sized fractal picture when the texture is the
 // Mandelbrot set, else the 512 x 512 texture repeated over the view.
-void PaintShadowBackground(Workbench& wb, uint8_t textureContent) {
-  const int32_t w = wb.layout.viewWidth, h = wb.layout.viewHeight;
-  uint32_t* view = wb.view.viewBuffer.data();
+void PaintShadowBackground(const FrameState& frame, uint8_t textureContent) {
+  const int32_t w = frame.layout.viewWidth, h = frame.layout.viewHeight;
+  uint32_t* view = frame.view.viewBuffer.data();
   if (textureContent == kMandelbrot) {
-    std::copy_n(wb.view.scratchImage.data(), size_t(w) * size_t(h), view);
+    std::copy_n(frame.view.scratchImage.data(), size_t(w) * size_t(h), view);
     return;
   }
-  const uint32_t* texture = wb.pictures.texture.data();
+  const uint32_t* texture = frame.pictures.texture.data();
   for (int32_t y = 0; y < h; ++y) {
     const uint32_t* row = texture + size_t(y & 511) * 512;
     uint32_t* out = view + size_t(y) * size_t(w);
@@ -108,117 +107,116 @@ const char* DisplayModeStatusText(int mode) {
   return (mode >= 0 && mode < kDisplayModeCount) ? kDisplayModes[mode].statusText : "";
 }
 
-void RenderFrame(Workbench& wb) {
+void RenderFrame(const FrameState& frame) {
   // The settings of this frame, read once.
-  const MenuStates menu = wb.menu;
-  const PartEditSettings edit = PartEditSettingsOf(menu);
-  const int mode = menu[ItemDisplayingModel];
-  const bool bezier = menu[ItemSelectBezierObject] != kOff;
-  const size_t n = size_t(std::max(wb.layout.viewWidth, 0)) * size_t(std::max(wb.layout.viewHeight, 0));
-  if (!BuffersFit(wb.view, n)) return;
-  uint32_t* view = wb.view.viewBuffer.data();
+  const FrameSettings& settings = frame.settings;
+  const int mode = settings.displayingModel;
+  const bool bezier = settings.edit.selectBezierObject != kOff;
+  const size_t n = size_t(std::max(frame.layout.viewWidth, 0)) * size_t(std::max(frame.layout.viewHeight, 0));
+  if (!BuffersFit(frame.view, n)) return;
+  uint32_t* view = frame.view.viewBuffer.data();
   const uint32_t background = mode == kFur ? kWhite : 0u;
 
   // The plain background fill is done late and in parallel below whenever nothing in between
   // reads the view; the picture is the same as filling first.
-  bool clearView = !bezier && menu[ItemMotionBlur] != kMotionBlurOn;
-  if (!bezier && !clearView) MotionBlurFade(view, wb.layout.viewWidth, wb.layout.viewHeight);
+  bool clearView = !bezier && settings.motionBlur != kMotionBlurOn;
+  if (!bezier && !clearView) MotionBlurFade(view, frame.layout.viewWidth, frame.layout.viewHeight);
 
-  Mesh& mesh = wb.mesh;
+  Mesh& mesh = frame.mesh;
   if (!bezier && (mesh.vertexCount <= 0 || !MeshDrawable(mesh))) {
     if (clearView) std::fill_n(view, n, background);
-    DrawViewOverlays(wb, menu);
+    DrawViewOverlays(frame);
     return;
   }
 
-  BuildViewRotation(wb.viewState);
+  BuildViewRotation(frame.viewState);
   // A Bezier object is tessellated anew for this view; the tea set and the box come back
   // already on the screen, the triangle goes through the ordinary transform.
   bool onScreen = false;
   if (bezier) {
     MeshHooks hooks;
-    hooks.textureCoordinates = TexCoordHook(wb.pictures, wb.menu[ItemTextureMapping]);
-    onScreen = TessellateBezierObject(wb.bezier, mesh, CurrentBezierView(wb), hooks);
+    hooks.textureCoordinates = TexCoordHook(frame.pictures, settings.textureMapping);
+    onScreen = TessellateBezierObject(frame.bezier, mesh, CurrentBezierView(frame), hooks);
     if (mesh.vertexCount <= 0 || !MeshDrawable(mesh)) {
       std::fill_n(view, n, 0u);
-      DrawViewOverlays(wb, menu);
+      DrawViewOverlays(frame);
       return;
     }
   }
   if (!onScreen) {
-    RotateNormals(mesh, wb.viewState);
-    TurnJoinedNormals(wb);
-    TransformVertices(mesh, wb.viewState, menu[ItemSplineObject] != kOff);
-    ApplyPartEdit(wb, edit);
+    RotateNormals(mesh, frame.viewState);
+    TurnJoinedNormals(frame);
+    TransformVertices(mesh, frame.viewState, settings.splineObject != kOff);
+    ApplyPartEdit(frame);
   }
 
-  const bool shadowMaps = RunShadowMapJobs(wb.mesh, wb.lights, wb.layout,
-                                           menu[ItemShowRPShadows] == kOn, wb.shadows, onScreen);
-  std::fill_n(wb.view.shadowMask.data(), (n + 7) / 8, uint8_t(0));
-  if (menu[ItemDisplayShadow] == kOn) {
-    PaintShadowBackground(wb, menu[ItemTextureContent]);  // covers every pixel
+  const bool shadowMaps = RunShadowMapJobs(frame.mesh, frame.lights, frame.layout,
+                                           settings.showRPShadows == kOn, frame.shadows, onScreen);
+  std::fill_n(frame.view.shadowMask.data(), (n + 7) / 8, uint8_t(0));
+  if (settings.displayShadow == kOn) {
+    PaintShadowBackground(frame, settings.textureContent);  // covers every pixel
     clearView = false;
   }
 
   if (!onScreen) {
-    DragEditElement(wb, edit);
-    PlaceOnScreen(mesh, wb.layout.viewCentreX, wb.layout.viewCentreY);
-    PlaceEditOffsets(wb, edit);
+    DragEditElement(frame);
+    PlaceOnScreen(mesh, frame.layout.viewCentreX, frame.layout.viewCentreY);
+    PlaceEditOffsets(frame);
   }
   if (bezier) std::fill_n(view, n, 0u);
 
   // The moving bodies take their next step now; this frame draws the positions placed above.
-  if (menu[ItemMakeSpheresAnimation] == kOn)
-    StepSphereScene(wb.spheres, mesh);
-  if (menu[ItemShatterEffect] == kOn)
-    StepShatter(mesh, wb.animation, wb.viewState.zoom, float(wb.layout.viewCentreX),
-                float(wb.layout.viewCentreY));
-  if (menu[ItemMorph] == kOn) StepMorph(mesh, wb.animation);
+  if (settings.makeSpheresAnimation == kOn)
+    StepSphereScene(frame.spheres, mesh);
+  if (settings.shatterEffect == kOn)
+    StepShatter(mesh, frame.animation, frame.viewState.zoom, float(frame.layout.viewCentreX),
+                float(frame.layout.viewCentreY));
+  if (settings.morph == kOn) StepMorph(mesh, frame.animation);
 
   // Buffer fills and the per-vertex values of the face jobs, in two disjoint halves. A spare
   // buffer that already holds the fill is swapped in instead.
-  SizeFrameVertices(wb);
+  SizeFrameVertices(frame);
   const size_t depthCount = mode == kWeightedTransparency ? 4 * n : n;
-  PlainFills& fills = wb.view.lastFills;
+  PlainFills& fills = frame.view.lastFills;
   fills.pixels = n;
   fills.view = clearView;
   fills.background = background;
   fills.depth = depthCount == n;
-  if (clearView && TakeSpareView(wb.view, n, background)) clearView = false;
-  const bool fillDepth = !(depthCount == n && TakeSpareDepth(wb.view, n));
-  view = wb.view.viewBuffer.data();
+  if (clearView && TakeSpareView(frame.view, n, background)) clearView = false;
+  const bool fillDepth = !(depthCount == n && TakeSpareDepth(frame.view, n));
+  view = frame.view.viewBuffer.data();
   RunJob(
       [&](uint32_t part) {
         const size_t viewFirst = n * part / 2, viewLast = n * (part + 1) / 2;
         if (clearView) FillPixels(view + viewFirst, viewLast - viewFirst, background);
-        float* depth = wb.view.depthBuffer.data();
+        float* depth = frame.view.depthBuffer.data();
         const size_t depthFirst = depthCount * part / 2, depthLast = depthCount * (part + 1) / 2;
         if (fillDepth) FillFloats(depth + depthFirst, depthLast - depthFirst, kEmptyDepth);
-        PrepareFrameVertices(wb, part, 2);
+        PrepareFrameVertices(frame, part, 2);
       },
       2, 0);
 
   switch (DisplayModePath(mode)) {
     case FramePath::Lines:
-      ColourFaceJob(wb, 0 | kLineFlag);
+      ColourFaceJob(frame, 0 | kLineFlag);
       break;
     case FramePath::Environment:
-      RunJob([&wb](uint32_t part) { SurfaceFaceJob(wb, part); }, 2, kEnvironmentCoordinatesFlag);
+      RunJob([&frame](uint32_t part) { SurfaceFaceJob(frame, part); }, 2, kEnvironmentCoordinatesFlag);
       break;
     case FramePath::Colour:
-      RunJob([&wb](uint32_t part) { ColourFaceJob(wb, part); }, 2, 0);
+      RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, 2, 0);
       break;
     case FramePath::Quadrants:
-      std::fill_n(wb.view.layerCounts.data(), n, uint8_t(0));
-      PreparePerPixelFrame(wb, mode, shadowMaps);
-      RunJob([&wb](uint32_t part) { SurfaceFaceJob(wb, part); }, 4, 0);
-      FinishPerPixelFrame(wb);
+      std::fill_n(frame.view.layerCounts.data(), n, uint8_t(0));
+      PreparePerPixelFrame(frame, mode, shadowMaps);
+      RunJob([&frame](uint32_t part) { SurfaceFaceJob(frame, part); }, 4, 0);
+      FinishPerPixelFrame(frame);
       break;
   }
 
-  DrawFrameNormals(wb, menu);
-  SubmitEditIfAsked(wb, edit);
-  DrawMeshOverlays(wb, menu);
-  DrawAreaRectangleOfFrame(wb, edit);
-  DrawViewOverlays(wb, menu);
+  DrawFrameNormals(frame);
+  SubmitEditIfAsked(frame);
+  DrawMeshOverlays(frame);
+  DrawAreaRectangleOfFrame(frame);
+  DrawViewOverlays(frame);
 }

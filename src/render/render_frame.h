@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "menu/workbench.h"
+#include "render/frame_state.h"
 
 constexpr int kDisplayModeCount = 22;
 
@@ -28,10 +28,10 @@ const char* DisplayModeStatusText(int mode);
 
 // Draws one frame into the view buffers: background (black, white in "fur", the faded previous
 // frame with "motion blur", the texture with "display shadow"), the view transform, then the
-// object by the display-mode table. Reads the mesh, the menu states and the view state; writes
+// object by the display-mode table. Reads the mesh, the frame settings and the view state; writes
 // the view buffers and the mesh's per-frame arrays. Does nothing when the view buffers are not
 // allocated for the layout.
-void RenderFrame(Workbench& wb);
+void RenderFrame(const FrameState& frame);
 
 // One fading pass over a width x height picture: row 0 black; every pixel of rows 1 to
 // height - 4, in address order and in place, becomes per byte

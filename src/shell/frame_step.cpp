@@ -27,25 +27,25 @@ void FrameStep(Workbench& wb) {
   if (wb.menu[ItemSplineObject] == kSplineEdit) {
     // The spline editor draws its own picture over a cleared view.
     std::fill_n(view.begin(), std::min(n, view.size()), 0u);
-    SplineEditorStep(wb);
-    DrawSplineEditorPicture(wb);
+    SplineEditorStep(FrameStateOf(wb));
+    DrawSplineEditorPicture(FrameStateOf(wb));
   } else if (wb.menu[ItemDrawWave] == kWaveOn) {
     // The wave picture replaces the object; the rotation does not move meanwhile.
     std::fill_n(view.begin(), std::min(n, view.size()), 0u);
-    DrawWavePicture(wb);
+    DrawWavePicture(FrameStateOf(wb));
     ShowDisplayModeText(wb);
     PresentInBackground(wb);
     return;
   } else if (wb.interaction.submitEdit || wb.commandSettings.submitDeformation) {
     // This frame writes a mouse edit or a deformation into the object: one undo step.
     ObjectChange change(wb, wb.interaction.submitEdit ? "edit mesh" : "submit deformation");
-    RenderFrame(wb);
+    RenderFrame(FrameStateOf(wb));
     DrawStatistics(wb);
   } else {
-    RenderFrame(wb);
+    RenderFrame(FrameStateOf(wb));
     DrawStatistics(wb);
   }
-  if (wb.menu[ItemEditMesh] != 0) DrawFrameEditMarkers(wb);
+  if (wb.menu[ItemEditMesh] != 0) DrawFrameEditMarkers(FrameStateOf(wb));
   AdvanceViewAngles(wb.viewState, ViewTurnSettingsOf(wb.menu));
   // The mode name replaces any progress text of the last command; one repaint shows both the
   // new frame and the name.

@@ -8,6 +8,7 @@
 #include "shell/present.h"
 #include "shell/window_proc.h"
 #include "menu/workbench.h"
+#include "menu/frame_settings.h"
 
 bool ShouldSleep(const MenuStates& menu) {
   constexpr uint8_t kFull = 1, kOff = 0;
@@ -16,7 +17,7 @@ bool ShouldSleep(const MenuStates& menu) {
 }
 
 bool MainLoopIteration(Workbench& wb) {
-  if (wb.menu[ItemSplineObject] != 0) SplineEditorStep(wb);
+  if (wb.menu[ItemSplineObject] != 0) SplineEditorStep(FrameStateOf(wb));
   FrameStep(wb);
   // The frame's present runs on during the pause; nothing below may change the pictures before
   // it has ended.

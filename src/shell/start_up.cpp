@@ -46,7 +46,7 @@ int StartUp(Workbench& wb, const std::string& firstFile) {
   std::copy(std::begin(wb.layout.handleDefaults), std::end(wb.layout.handleDefaults),
             std::begin(wb.layout.handlePositions));
   UnpackBezierTables(wb.bezier);
-  RedrawSquareEditor(wb);
+  RedrawSquareEditor(wb.menuPanel, wb.layout, wb.editControls);
   ApplySplineSegments(wb.spline, wb.menu[ItemSplineSegmentsCount]);
   wb.viewState.zoom = float(wb.layout.viewHeight / 2);
 

@@ -453,7 +453,7 @@ TEST(Dispatch, ChoosingTheChunkPartGroupsTheChunkVerticesForTheEdit) {
   wb->viewState.zoom = 100;
   wb->layout.handlePositions[4] = int16_t(wb->layout.handlePositions[4] + 20);
   mesh.viewVertices.assign(mesh.vertices.begin(), mesh.vertices.begin() + mesh.vertexCount);
-  ApplyPartEdit(*wb, PartEditSettingsOf(wb->menu));
+  ApplyPartEdit(FrameStateOf(*wb));
   const ChunkRecord& r = mesh.chunks[1];
   Vec3 lo = after1[0], hi = after1[0];
   for (const Vec3& p : after1) {

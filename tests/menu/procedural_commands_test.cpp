@@ -13,6 +13,7 @@
 #include "shell/window_input.h"
 #include "../shell/temp_dir.h"
 #include "menu_fixture.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(BezierCommands, SelectedObjectIsTessellatedByTheFrameAndEditedByADrag) {
   auto wb = Bench();
   Choose(*wb, ItemSelectBezierObject, BezierPot);
   ASSERT_EQ(wb->bezier.object, BezierPot);
-  RenderFrame(*wb);
+  RenderFrame(FrameStateOf(*wb));
   EXPECT_EQ(wb->mesh.vertexCount, 2304);
   EXPECT_EQ(wb->mesh.faceCount, 3840);
 
@@ -62,7 +63,7 @@ TEST(BezierCommands, SelectedObjectIsTessellatedByTheFrameAndEditedByADrag) {
   HandleLeftDown(*wb, Mouse(EventType::LeftDown, x, y));
   ASSERT_TRUE(wb->interaction.controlPointPicked);
   HandleMouseMove(*wb, Mouse(EventType::MouseMove, x + 30, y - 20));
-  RenderFrame(*wb);
+  RenderFrame(FrameStateOf(*wb));
   EXPECT_NEAR(wb->bezier.screenPoints[40].x, onScreen.x + 30, 1e-3f);
   HandleLeftUp(*wb, Mouse(EventType::LeftUp, x + 30, y - 20));
   const Vec3 after = BezierControlPoints(wb->bezier)[40];
@@ -73,20 +74,20 @@ TEST(BezierCommands, SelectedObjectIsTessellatedByTheFrameAndEditedByADrag) {
   const Vec3 kept = BezierControlPoints(wb->bezier)[wb->interaction.pickedControlPoint];
   HandleLeftDown(*wb, Mouse(EventType::LeftDown, 1600, 500));
   HandleMouseMove(*wb, Mouse(EventType::MouseMove, 1650, 560));
-  RenderFrame(*wb);
+  RenderFrame(FrameStateOf(*wb));
   HandleLeftUp(*wb, Mouse(EventType::LeftUp, 1650, 560));
   EXPECT_EQ(Distance(BezierControlPoints(wb->bezier)[wb->interaction.pickedControlPoint], kept), 0.0f);
 
   // A drag far outside the window stops at the view's edge: the point stays finite and inside.
   wb->view.pickBuffer[size_t(y - kViewTop) * size_t(wb->layout.viewWidth) + size_t(x)] = 41;
-  RenderFrame(*wb);
+  RenderFrame(FrameStateOf(*wb));
   const int px = int(wb->bezier.screenPoints[41].x), py = int(wb->bezier.screenPoints[41].y) + kViewTop;
   wb->view.pickBuffer[size_t(py - kViewTop) * size_t(wb->layout.viewWidth) + size_t(px)] = 41;
   HandleLeftDown(*wb, Mouse(EventType::LeftDown, px, py));
   HandleMouseMove(*wb, Mouse(EventType::MouseMove, -30000, 30000));
-  RenderFrame(*wb);
+  RenderFrame(FrameStateOf(*wb));
   HandleLeftUp(*wb, Mouse(EventType::LeftUp, -30000, 30000));
-  RenderFrame(*wb);
+  RenderFrame(FrameStateOf(*wb));
   const Vec3 edge = wb->bezier.screenPoints[41];
   EXPECT_NEAR(edge.x, 0, 1.0f);
   EXPECT_NEAR(edge.y, wb->layout.viewHeight - 1, 1.0f);
@@ -103,7 +104,7 @@ TEST(BezierCommands, SelectedObjectIsTessellatedByTheFrameAndEditedByADrag) {
   // "off" gives the file object (the heart, with no file read) back.
   Choose(*wb, ItemSelectBezierObject, BezierOff);
   EXPECT_EQ(wb->bezier.object, BezierOff);
-  RenderFrame(*wb);
+  RenderFrame(FrameStateOf(*wb));
   EXPECT_NE(wb->mesh.faceCount, 3840);
 }
 
@@ -146,15 +147,15 @@ TEST(AnimationCommands, ShatterAndMorphRunInTheFrameAndOffRestoresTheObject) {
   Choose(*wb, ItemShatterEffect, 1);
   EXPECT_EQ(wb->mesh.vertexCount, 36);
   EXPECT_EQ(wb->animation.frameCounter, 0);
-  RenderFrame(*wb);
-  RenderFrame(*wb);
+  RenderFrame(FrameStateOf(*wb));
+  RenderFrame(FrameStateOf(*wb));
   EXPECT_EQ(wb->animation.frameCounter, 2);
   Choose(*wb, ItemShatterEffect, 0);
   EXPECT_EQ(wb->mesh.vertexCount, 8);
 
   const Vec3 corner = wb->mesh.vertices[0];
   Choose(*wb, ItemMorph, 1);
-  RenderFrame(*wb);
+  RenderFrame(FrameStateOf(*wb));
   EXPECT_EQ(wb->animation.frameCounter, 3);  // the morph counts on
   EXPECT_GT(Distance(wb->mesh.vertices[0], corner), 0.0f);
   Choose(*wb, ItemMorph, 0);

@@ -6,6 +6,7 @@
 
 #include "raster/spans.h"
 #include "render_fixture.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct PickFixture {
 
 TEST(DrawFacesDepthOnly, PicksTheNearestFaceAndLeavesEmptyPixels) {
   PickFixture f;
-  DrawFacesDepthOnly(f.wb, kTagIv, f.Request());
+  DrawFacesDepthOnly(FrameStateOf(f.wb), kTagIv, f.Request());
   EXPECT_EQ(f.Pick(1, 1), 0);
   EXPECT_EQ(f.Pick(7, 7), 1);     // both faces cover it; face 1 is nearer
   EXPECT_EQ(f.Pick(31, 1), 2);
@@ -51,7 +52,7 @@ TEST(DrawFacesDepthOnly, ChunkAndScaledVariants) {
   PickFixture chunk;
   DepthOnlyRequest r = chunk.Request();
   r.chunk = 1;
-  DrawFacesDepthOnly(chunk.wb, kTagIc, r);
+  DrawFacesDepthOnly(FrameStateOf(chunk.wb), kTagIc, r);
   EXPECT_EQ(chunk.Pick(1, 1), -1);
   EXPECT_EQ(chunk.Pick(31, 1), 2);
 
@@ -59,12 +60,12 @@ TEST(DrawFacesDepthOnly, ChunkAndScaledVariants) {
   r = scaled.Request();
   r.scale = {0.5f, 1, 1};
   r.offset = {0, 2, 0};
-  DrawFacesDepthOnly(scaled.wb, kTagIn, r);
+  DrawFacesDepthOnly(FrameStateOf(scaled.wb), kTagIn, r);
   EXPECT_EQ(scaled.Pick(1, 1), -1);
   EXPECT_EQ(scaled.Pick(1, 3), 0);
   EXPECT_EQ(scaled.Pick(16, 3), 2);  // face 2 now starts at x = 15
 
   PickFixture none;  // an unknown tag in a mode without a depth pass draws nothing
-  DrawFacesDepthOnly(none.wb, 0, none.Request());
+  DrawFacesDepthOnly(FrameStateOf(none.wb), 0, none.Request());
   EXPECT_EQ(none.Pick(1, 1), -1);
 }

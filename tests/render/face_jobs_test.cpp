@@ -7,6 +7,7 @@
 
 #include "render_fixture.h"
 #include "menu/surface_commands.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -23,14 +24,15 @@ struct OneFace {
     for (int i = 0; i < 3; ++i) wb.mesh.viewVertexNormals[size_t(i)] = n;
     wb.mesh.viewFaceNormals[0] = n;
   }
-  void Draw(int mode, void (*job)(Workbench&, uint32_t), uint32_t flags = 0) {
+  void Draw(int mode, void (*job)(const FrameState&, uint32_t), uint32_t flags = 0) {
     wb.menu[ItemDisplayingModel] = uint8_t(mode);
     std::fill(wb.view.depthBuffer.begin(), wb.view.depthBuffer.end(), kEmptyDepth);
     std::fill(wb.view.viewBuffer.begin(), wb.view.viewBuffer.end(), 0u);
-    SizeFrameVertices(wb);
-    PrepareFrameVertices(wb, 0, 1);
-    job(wb, 0 | flags);
-    job(wb, 1 | flags);
+    const FrameState frame = FrameStateOf(wb);
+    SizeFrameVertices(frame);
+    PrepareFrameVertices(frame, 0, 1);
+    job(frame, 0 | flags);
+    job(frame, 1 | flags);
   }
   uint32_t Pixel(int x, int y) const { return wb.view.viewBuffer[size_t(y * 64 + x)]; }
 };

@@ -16,6 +16,7 @@
 #include "render/render_frame.h"
 #include "render_fixture.h"
 #include "surface/lights.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST(FrameOrderPixels, EveryModeKeepsItsPixels) {
       wb.viewState.angleY = f.angleY + uint32_t(mode);
       wb.viewState.angleZ = f.angleZ;
       wb.menu[ItemBackfaceCulling] = f.culling;
-      RenderFrame(wb);
+      RenderFrame(FrameStateOf(wb));
       hash[k] = Fnv1a(wb.view.viewBuffer.data(), n);
       EXPECT_EQ(hash[k], kRecorded[mode][k]) << "mode " << mode << " frame " << k;
     }

@@ -11,6 +11,7 @@
 #include "render/render_frame.h"
 #include "render/view_transform.h"
 #include "render_fixture.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -113,12 +114,12 @@ TEST(FramePixels, EveryModeKeepsItsPixels) {
     wb.viewState.zoom = 504;
     wb.viewState.angleY = uint32_t(30 + 7 * mode);
     wb.viewState.angleX = 20;
-    RenderFrame(wb);
+    RenderFrame(FrameStateOf(wb));
     const uint64_t first = Fnv1a(wb.view.viewBuffer.data(), n);
     wb.viewState.angleY += 5;
     wb.viewState.angleZ = uint32_t(3 * mode);
     wb.viewState.zoom = 380;
-    RenderFrame(wb);
+    RenderFrame(FrameStateOf(wb));
     const uint64_t second = Fnv1a(wb.view.viewBuffer.data(), n);
     EXPECT_EQ(first, kRecorded[mode].first) << "mode " << mode << " first frame";
     EXPECT_EQ(second, kRecorded[mode].second) << "mode " << mode << " second frame";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render_fixture.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST(Lines, PlainLinesAreGreenOverEverything) {
   LineModeFixture f;
   f.wb.menu[ItemDisplayingModel] = 13;
   std::fill(f.wb.view.depthBuffer.begin(), f.wb.view.depthBuffer.end(), -1e9f);
-  DrawLineModes(f.wb);
+  DrawLineModes(FrameStateOf(f.wb));
   EXPECT_EQ(f.Pixel(10, 15), 0x0000FF00u);
   EXPECT_EQ(f.Pixel(20, 15), 0x0000FF00u);  // on the slanted edge, mid-way: row 15, x 20
 }
@@ -140,7 +141,7 @@ TEST(Lines, CullingDecidesByTheFirstVertex) {
   f.wb.menu[ItemBackfaceCulling] = 0;
   f.wb.mesh.viewVertexNormals[0].z = 0.5f;   // edge 0-1 goes although vertex 1 faces us
   f.wb.mesh.viewVertexNormals[2].z = 0.5f;   // edge 1-2 stays although vertex 2 faces away
-  DrawLineModes(f.wb);
+  DrawLineModes(FrameStateOf(f.wb));
   EXPECT_EQ(f.Pixel(10, 15), 0u);
   EXPECT_EQ(f.Pixel(20, 15), 0x0000FF00u);
 }
@@ -151,7 +152,7 @@ TEST(Lines, SmoothLinesReadTheLightMapTransposed) {
   const Vec3 n{0.2f, -0.4f, -0.89f};  // row round(255 * 0.2 + 255) = 306, column 153
   for (int i = 0; i < 3; ++i) f.wb.mesh.viewVertexNormals[size_t(i)] = n;
   f.wb.pictures.smoothLightMap[306 * 512 + 153] = 0x00345678;
-  DrawLineModes(f.wb);
+  DrawLineModes(FrameStateOf(f.wb));
   EXPECT_EQ(f.Pixel(10, 15) & 0xFFFFFF, 0x345678u);
 }
 
@@ -159,7 +160,7 @@ TEST(Lines, NodesAreWhitePixelsInsideTheView) {
   LineModeFixture f;
   f.wb.menu[ItemDisplayingModel] = 14;
   f.wb.mesh.viewVertices[1] = {-0.6f, 3, 0};  // rounds to -1: outside
-  DrawLineModes(f.wb);
+  DrawLineModes(FrameStateOf(f.wb));
   EXPECT_EQ(f.Pixel(10, 10), 0xFFFFFFFFu);
   EXPECT_EQ(f.Pixel(30, 10), 0xFFFFFFFFu);
   EXPECT_EQ(f.LitCount(), 2u);  // vertex 3 rounds to x = 64, the view's width: not drawn

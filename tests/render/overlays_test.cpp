@@ -11,6 +11,7 @@
 #include "render/render_frame.h"
 #include "render_fixture.h"
 #include "shapes/bezier_objects.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST(NormalOverlay, ThirtyPixelsForANormalInTheViewPlaneWhateverTheZoom) {
     wb.menu[ItemDisplayingModel] = 14;  // nodes: only white dots besides the overlays
     wb.menu[ItemRunStop] = 0;
     wb.menu[ItemDrawNormalVectors] = uint8_t(c.kind);
-    RenderFrame(wb);
+    RenderFrame(FrameStateOf(wb));
     SCOPED_TRACE(testing::Message() << c.zoom << " " << int(c.kind));
     const size_t lines = c.kind == NormalVectors::Vertices ? 3 : 1;
     EXPECT_EQ(size_t(std::count(wb.view.viewBuffer.begin(), wb.view.viewBuffer.begin() + 400 * 400,
@@ -197,7 +198,7 @@ TEST(MarkedEdges, BorderAndCollidedEdgesFollowTheirItemsAndTheDeleteFrontFacesVa
     wb.menu[ItemDrawValenceEdges] = c.valence;
     wb.menu[ItemMarkIntersectedEdges] = c.markIntersected;
     wb.menu[ItemChunkOrTriangle] = c.chunkOperation;
-    RenderFrame(wb);
+    RenderFrame(FrameStateOf(wb));
     const Vec3 top = wb.mesh.viewVertices[0], bottom = wb.mesh.viewVertices[2];
     auto green = [&](float y) {
       return wb.view.viewBuffer[size_t(std::lrint(y)) * 200 + 100] == kMarkerGreen;
@@ -220,11 +221,11 @@ TEST(PickBuffer, ControlNetAndChunkOverlaysClearItAndEditMarkersComeLast) {
   auto unchanged = [&] { return size_t(std::count(wb.view.pickBuffer.begin(), wb.view.pickBuffer.begin() + n, 5)); };
   // No overlay that picks: what was in the pick buffer stays (the frame step clears it).
   std::fill_n(wb.view.pickBuffer.begin(), n, 5);
-  RenderFrame(wb);
+  RenderFrame(FrameStateOf(wb));
   EXPECT_EQ(unchanged(), n);
   // The deformation lattice clears it before its markers (none here: no lattice data).
   wb.menu[ItemChooseDeformation] = 1;
-  RenderFrame(wb);
+  RenderFrame(FrameStateOf(wb));
   EXPECT_EQ(unchanged(), 0u);
   EXPECT_EQ(size_t(std::count(wb.view.pickBuffer.begin(), wb.view.pickBuffer.begin() + n, -1)), n);
   // "show chunks" clears it and marks the one face with chunk 0; the face markers of "edit
@@ -232,17 +233,17 @@ TEST(PickBuffer, ControlNetAndChunkOverlaysClearItAndEditMarkersComeLast) {
   wb.menu[ItemChooseDeformation] = 0;
   wb.menu[ItemShowChunks] = 1;
   std::fill_n(wb.view.pickBuffer.begin(), n, 5);
-  RenderFrame(wb);
+  RenderFrame(FrameStateOf(wb));
   EXPECT_EQ(unchanged(), 0u);
   EXPECT_EQ(size_t(std::count(wb.view.pickBuffer.begin(), wb.view.pickBuffer.begin() + n, 0)), 56u);
   wb.mesh.chunkOfFace[0] = 3;
-  RenderFrame(wb);
+  RenderFrame(FrameStateOf(wb));
   wb.menu[ItemEditMesh] = 2;
   const Vec3 c = (wb.mesh.viewVertices[0] + wb.mesh.viewVertices[1] + wb.mesh.viewVertices[2]) * (1.0f / 3);
   const size_t centre = size_t(std::lrint(c.y)) * 200 + size_t(std::lrint(c.x));
   EXPECT_EQ(wb.view.pickBuffer[centre], 3);
   EXPECT_EQ(wb.view.viewBuffer[centre], ChunkMarkerColour(3));
-  DrawFrameEditMarkers(wb);
+  DrawFrameEditMarkers(FrameStateOf(wb));
   EXPECT_EQ(wb.view.pickBuffer[centre], 0);
   EXPECT_EQ(wb.view.viewBuffer[centre], kMarkerYellow);
 }
@@ -419,11 +420,11 @@ TEST(FrameOverlays, BezierNetsSplinePolygonAndWaveComeFromTheirObjects) {
     seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
     return seen;
   };
-  ClearPickBuffer(ViewOverlayTarget(wb));
-  RenderFrame(wb);
+  ClearPickBuffer(ViewOverlayTarget(FrameStateOf(wb)));
+  RenderFrame(FrameStateOf(wb));
   EXPECT_TRUE(picks().empty());  // "edit Bezier object" off: no control points to pick
   wb.menu[ItemEditBezierObject] = 1;
-  RenderFrame(wb);
+  RenderFrame(FrameStateOf(wb));
   const std::vector<int32_t> seen = picks();
   ASSERT_FALSE(seen.empty());
   EXPECT_LT(seen.back(), 56);  // the box's control points, numbered from 0
@@ -437,7 +438,7 @@ TEST(FrameOverlays, BezierNetsSplinePolygonAndWaveComeFromTheirObjects) {
   SizeView(spline, 400, 400);
   spline.spline.screenList = {{100, 100, 0}, {200, 100, 0}, {200, 200, 0}, {300, 200, 0}};
   spline.spline.polygonLines = 3;
-  DrawSplineEditorPicture(spline);
+  DrawSplineEditorPicture(FrameStateOf(spline));
   EXPECT_EQ(spline.view.viewBuffer[100 * 400 + 150], kMarkerGreen);
   EXPECT_EQ(spline.view.pickBuffer[200 * 400 + 300], 3);
 
@@ -447,7 +448,7 @@ TEST(FrameOverlays, BezierNetsSplinePolygonAndWaveComeFromTheirObjects) {
   std::vector<uint32_t> picture(240 * 120, 0);
   for (int x = 0; x < 240; ++x) picture[size_t(x % 60 + 30) * 240 + size_t(x)] = 0x00FFFFFF;
   wave.currentWave = BuildWavImage({picture.data(), 240, 120}, kWaveExponentPicture, {});
-  DrawWavePicture(wave);
+  DrawWavePicture(FrameStateOf(wave));
   EXPECT_GT(std::count(wave.view.viewBuffer.begin(), wave.view.viewBuffer.begin() + 240 * 120, kMarkerWhite), 200);
 }
 

@@ -9,6 +9,7 @@
 #include "render/render_frame.h"
 #include "render_fixture.h"
 #include "menu/surface_commands.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct EditFrame {
     SetOctahedron(wb.mesh);
   }
   std::vector<Vec3> Frame() {
-    RenderFrame(wb);
+    RenderFrame(FrameStateOf(wb));
     return {wb.mesh.viewVertices.begin(), wb.mesh.viewVertices.begin() + wb.mesh.vertexCount};
   }
   Vec3 Centre() const { return {float(wb.layout.viewCentreX), float(wb.layout.viewCentreY), 0}; }

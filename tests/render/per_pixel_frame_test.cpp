@@ -12,6 +12,7 @@
 #include "render/render_frame.h"
 #include "render_fixture.h"
 #include "menu/surface_commands.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(PerPixelJobs, DepthPeelingPoolHoldsEveryLayerAndGoesAfterTheFrame) {
   // The preparation alone: (sum of counts + 200) entries, each pixel's run right after the
   // previous pixel's, filled with the empty depth.
   std::fill_n(f.wb.view.layerCounts.begin(), f.Pixels(), uint8_t(0));
-  PreparePerPixelFrame(f.wb, kPeel, false);
+  PreparePerPixelFrame(FrameStateOf(f.wb), kPeel, false);
   size_t sum = 0;
   for (size_t p = 0; p < f.Pixels(); ++p) {
     if (counts[p]) {
@@ -137,7 +138,7 @@ TEST(PerPixelJobs, DepthPeelingPoolHoldsEveryLayerAndGoesAfterTheFrame) {
   EXPECT_EQ(f.wb.perPixel.layerPool.size(), sum + 200);
   EXPECT_EQ(std::count(f.wb.perPixel.layerPool.begin(), f.wb.perPixel.layerPool.end(), kEmptyDepth),
             ptrdiff_t(sum));
-  FinishPerPixelFrame(f.wb);
+  FinishPerPixelFrame(FrameStateOf(f.wb));
 }
 
 TEST(PerPixelJobs, WeightedTransparencyKeepsTheFourNearestDepths) {

@@ -14,6 +14,7 @@
 #include "render/view_transform.h"
 #include "render_fixture.h"
 #include "base/job_runner.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST(PlanarShadow, FrameDrawsItInEveryPathOverTheTextureBackground) {
     SetOctahedron(wb.mesh);
     wb.menu[ItemDisplayingModel] = uint8_t(mode);
     wb.menu[ItemDisplayShadow] = 1;
-    RenderFrame(wb);
+    RenderFrame(FrameStateOf(wb));
     // Somewhere off the object the background is the texture darkened by the shadow.
     size_t dark = 0;
     for (int y = 0; y < 64; ++y)
@@ -193,12 +194,12 @@ TEST(ShadowMapJobs, FramesBuildThreeMapsAndFollowResizes) {
   SetOctahedron(wb.mesh);
   wb.menu[ItemShowRPShadows] = 1;
   wb.menu[ItemDisplayingModel] = 15;
-  RenderFrame(wb);
+  RenderFrame(FrameStateOf(wb));
   ASSERT_EQ(wb.shadows.maps.size(), 3u);
   for (const ShadowMapSet& m : wb.shadows.maps)
     EXPECT_LT(*std::min_element(m.depthMap.begin(), m.depthMap.begin() + 96 * 64), kEmptyDepth);
   SizeView(wb, 120, 80);
-  RenderFrame(wb);
+  RenderFrame(FrameStateOf(wb));
   EXPECT_TRUE(ShadowMapsFit(wb.shadows, 120, 80, wb.mesh.vertexCount));
 }
 

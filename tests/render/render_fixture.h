@@ -11,6 +11,7 @@
 #include "render/render_frame.h"
 #include "menu/workbench.h"
 #include "menu/surface_commands.h"
+#include "menu/frame_settings.h"
 
 inline void SizeView(Workbench& wb, int width, int height) {
   wb.layout.viewWidth = width;
@@ -52,7 +53,7 @@ struct Frame {
   }
   void Draw(int mode) {
     wb.menu[ItemDisplayingModel] = uint8_t(mode);
-    RenderFrame(wb);
+    RenderFrame(FrameStateOf(wb));
   }
 };
 

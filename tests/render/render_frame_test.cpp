@@ -9,6 +9,7 @@
 #include "render/face_jobs.h"
 #include "render_fixture.h"
 #include "menu/surface_commands.h"
+#include "menu/frame_settings.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST(RenderFrameJobs, EmptyMeshGivesBackgroundOnly) {
     Frame f;
     std::fill(f.wb.view.viewBuffer.begin(), f.wb.view.viewBuffer.end(), 0x123u);
     f.wb.menu[ItemDisplayingModel] = uint8_t(mode);
-    RenderFrame(f.wb);
+    RenderFrame(FrameStateOf(f.wb));
     const size_t n = 96 * 64;
     EXPECT_EQ(f.Count(mode == 21 ? 0xFFFFFFFFu : 0u), n) << mode;
   }
@@ -96,7 +97,7 @@ TEST(RenderFrameJobs, EveryModeDrawsTheObjectAndFlatModesAgree) {
     f.wb.viewState.angleY = 20;
     f.wb.viewState.angleX = 30;
     f.wb.menu[ItemDisplayingModel] = uint8_t(mode);
-    RenderFrame(f.wb);
+    RenderFrame(FrameStateOf(f.wb));
     const size_t lit = 96 * 64 - f.Count(0);
     if (mode == 14) {
       EXPECT_EQ(lit, 6u);  // one pixel per vertex
@@ -126,7 +127,7 @@ TEST(RenderFrameJobs, BandsTogetherMatchOneWalkOverTheWholeView) {
   f.wb.viewState.angleY = 11;
   f.wb.viewState.angleZ = 40;
   f.wb.menu[ItemDisplayingModel] = 2;
-  RenderFrame(f.wb);
+  RenderFrame(FrameStateOf(f.wb));
   const std::vector<uint32_t> framed = f.View();
   Frame g(96, 64);
   SetOctahedron(g.wb.mesh);
@@ -137,9 +138,9 @@ TEST(RenderFrameJobs, BandsTogetherMatchOneWalkOverTheWholeView) {
   g.wb.mesh.viewVertexNormals = f.wb.mesh.viewVertexNormals;
   g.wb.mesh.viewFaceNormals = f.wb.mesh.viewFaceNormals;
   std::fill(g.wb.view.depthBuffer.begin(), g.wb.view.depthBuffer.end(), kEmptyDepth);
-  SizeFrameVertices(g.wb);
-  PrepareFrameVertices(g.wb, 0, 1);
-  ColourFaceJob(g.wb, 0);
+  SizeFrameVertices(FrameStateOf(g.wb));
+  PrepareFrameVertices(FrameStateOf(g.wb), 0, 1);
+  ColourFaceJob(FrameStateOf(g.wb), 0);
   g.wb.layout.viewHeight = 64;
   EXPECT_EQ(g.View(), framed);
 }
@@ -152,7 +153,7 @@ TEST(RenderFrameJobs, MotionBlurBlackRowsAfterEveryFrame) {
   f.wb.viewState.zoom = 10;  // the object stays in rows 14 to 34
   std::fill(f.wb.view.viewBuffer.begin(), f.wb.view.viewBuffer.end(), 0x00FFFFFFu);
   for (int frame = 0; frame < 3; ++frame) {
-    RenderFrame(f.wb);
+    RenderFrame(FrameStateOf(f.wb));
     f.wb.viewState.angleY += 9;
   }
   const auto v = f.View();
@@ -172,22 +173,22 @@ TEST(RenderFrameJobs, DisplayShadowPaintsTheTextureUnlessBezier) {
   f.wb.menu[ItemDisplayShadow] = 1;
   f.wb.menu[ItemDisplayingModel] = 2;
   FillPattern(f.wb.pictures.texture);
-  RenderFrame(f.wb);
+  RenderFrame(FrameStateOf(f.wb));
   EXPECT_EQ(f.wb.view.viewBuffer[size_t(3 * 64 + 5)], f.wb.pictures.texture[3 * 512 + 5]);
   f.wb.menu[ItemSelectBezierObject] = 1;
   std::fill(f.wb.view.viewBuffer.begin(), f.wb.view.viewBuffer.end(), 0u);
-  RenderFrame(f.wb);
+  RenderFrame(FrameStateOf(f.wb));
   EXPECT_EQ(f.wb.view.viewBuffer[size_t(3 * 64 + 5)], 0u);
 }
 
 TEST(RenderFrameJobs, UnallocatedViewOrMissingArraysDrawNothing) {
   Workbench wb;  // no layout, no buffers
   SetOctahedron(wb.mesh);
-  RenderFrame(wb);
+  RenderFrame(FrameStateOf(wb));
   EXPECT_TRUE(wb.view.viewBuffer.empty());
   Frame f(32, 32);
   SetOctahedron(f.wb.mesh);
   f.wb.mesh.viewVertices.clear();  // a mesh without its per-frame arrays
-  RenderFrame(f.wb);
+  RenderFrame(FrameStateOf(f.wb));
   EXPECT_EQ(f.Count(0), 32u * 32u);
 }
