@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/load_object.h"
+#include "menu/load_object.h"
 #include "files/readers.h"
 #include "files/writers.h"
 #include "menu/undo.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/load_object.h"
+#include "menu/load_object.h"
 #include "mesh/mesh_ops.h"
 #include "mesh/sort.h"
 #include "menu/workbench.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "../bench_meshes.h"
-#include "files/load_object.h"
+#include "menu/load_object.h"
 #include "render/view_transform.h"
 #include "base/file_io.h"
 #include "menu/frame_settings.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/commands.h"
-#include "files/load_object.h"
+#include "menu/load_object.h"
 #include "menu/subsystem_calls.h"
 #include "mesh/mesh_ops.h"
 #include "render/procedural_steps.h"

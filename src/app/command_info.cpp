@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/commands.h"
-#include "files/load_object.h"
+#include "menu/load_object.h"
 #include "base/file_io.h"
 #include "menu/workbench.h"
 

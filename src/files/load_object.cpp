@@ -5,32 +5,8 @@
 #include <string>
 
 #include "mesh/mesh_ops.h"
-#include "shapes/builtin_objects.h"
-#include "menu/workbench.h"
 
 namespace {
-
-constexpr uint8_t kCurrentHeart = 1, kCurrentTetrahedron = 2;  // "set current object"
-constexpr uint8_t kSplineWall = 3;
-constexpr uint8_t kOn = 1;
-
-void BuildHeartObject(Workbench& wb) {
-  BuildHeart(wb.mesh, wb.spline, wb.randomSeed, wb.menu[ItemSplineObject] == kSplineWall);
-}
-
-// The search marks of the collided-edge and inside-vertex searches no longer describe the
-// object.
-void ClearSearchMarks(Workbench& wb) {
-  wb.menu[ItemMarkIntersectedEdges] = 0;
-  wb.menu[ItemMarkInsideVertices] = 0;
-  Mesh& m = wb.mesh;
-  m.hasCollidedEdgeBits = false;
-  std::vector<uint8_t>().swap(m.collidedEdgeBits);
-  m.collidedEdgeCount = 0;
-  m.hasInsideVertexBits = false;
-  std::vector<uint8_t>().swap(m.insideVertexBits);
-  m.insideVertexCount = 0;
-}
 
 constexpr const char* kNoTriangles = "the file holds no triangles";
 
@@ -58,9 +34,8 @@ bool ReplaceFromFile(Mesh& mesh, ObjectKind kind, FileImage image, ObjectCounts 
 
 // Adds the file's object after the current vertices and faces, scaled into the unit box on its
 // own. A failed load pass, or a part without a triangle, leaves the current object untouched.
-bool JoinFromFile(Workbench& wb, ObjectKind kind, FileImage image, ObjectCounts counts,
-                  std::string& failure) {
-  Mesh& mesh = wb.mesh;
+bool JoinFromFile(Mesh& mesh, JoinedPart& joinedPart, ObjectKind kind, FileImage image,
+                  ObjectCounts counts, std::string& failure) {
   clampMeshCounts(mesh);
   const int32_t oldVertices = mesh.vertexCount, oldFaces = mesh.faceCount;
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max() - 1000;
@@ -85,7 +60,7 @@ bool JoinFromFile(Workbench& wb, ObjectKind kind, FileImage image, ObjectCounts 
     Face& f = faces[size_t(i)];
     f = {f.a + oldVertices, f.b + oldVertices, f.c + oldVertices};
   }
-  wb.joinedPart = {counts.vertexCount, counts.faceCount};
+  joinedPart = {counts.vertexCount, counts.faceCount};
   mesh.vertexCount += counts.vertexCount;
   mesh.faceCount += counts.faceCount;
   mesh.vertices = std::move(vertices);
@@ -93,12 +68,10 @@ bool JoinFromFile(Workbench& wb, ObjectKind kind, FileImage image, ObjectCounts 
   return true;
 }
 
-// Reads the image into the mesh. Returns the result. Where the file cannot give an object, a
-// replacing load builds the heart, and a join leaves the object (and its joined part) as they
-// were: a join that brings nothing takes nothing away.
-// `checked` holds the counts when the count pass has run already.
-LoadResult LoadFromImage(Workbench& wb, FileImage image, char mode, JoinedPart joinedBefore,
-                         const ObjectCounts* checked) {
+}  // namespace
+
+LoadResult ReadObjectImage(Mesh& mesh, JoinedPart& joinedPart, FileImage image, char mode,
+                           const ObjectCounts* checked) {
   LoadResult result;
   result.kind = RecogniseObjectKind(image);
   ObjectCounts counts;
@@ -110,76 +83,12 @@ LoadResult LoadFromImage(Workbench& wb, FileImage image, char mode, JoinedPart j
   } else if (counts.faceCount == 0 || counts.vertexCount == 0) {
     result.failure = kNoTriangles;
   } else if (mode == 'm') {
-    result.fileUsed = JoinFromFile(wb, result.kind, image, counts, result.failure);
+    result.fileUsed = JoinFromFile(mesh, joinedPart, result.kind, image, counts, result.failure);
   } else {
-    result.fileUsed = ReplaceFromFile(wb.mesh, result.kind, image, counts, result.failure);
+    result.fileUsed = ReplaceFromFile(mesh, result.kind, image, counts, result.failure);
   }
   if (!result.fileUsed && result.failure.empty()) result.failure = "the file's triangles cannot be read";
-  if (mode == 'm') {
-    // The derived arrays were released; whatever happened they are allocated again.
-    if (!result.fileUsed) wb.joinedPart = joinedBefore;
-    allocateMesh(wb.mesh, 0);
-  } else if (!result.fileUsed) {
-    BuildHeartObject(wb);
-  }
-  return result;
-}
-
-}  // namespace
-
-LoadResult LoadObject(Workbench& wb, char mode, const ObjectLoadHooks& hooks) {
-  ObjectImages& images = wb.objectImages;
-  // A file the open-file dialog has just read becomes the object file image; after a cancel
-  // there is none, and the image read before is used again.
-  if (!wb.files.objectFileImage.empty())
-    images.objectFileImage = std::make_shared<const std::vector<uint8_t>>(std::move(wb.files.objectFileImage));
-  wb.files.objectFileImage.clear();
-  const ImageBlock image = images.objectFileImage ? images.objectFileImage : images.previousObjectImage;
-  const uint8_t current = wb.menu[ItemSetCurrentObject];
-  // A broken file of the everyday formats is refused before anything changes; the image of
-  // the current object stays the one to reload. (With nothing shown yet, such a file gives the
-  // heart like any other unusable file.)
-  ObjectCounts checked;
-  const bool fromFile = current != kCurrentTetrahedron && current != kCurrentHeart && image &&
-                        wb.mesh.faceCount > 0;
-  const ObjectKind kind = fromFile ? RecogniseObjectKind(*image) : ObjectKind::None;
-  if (IsEverydayKind(kind)) {
-    LoadResult refused;
-    if (!CountObjectFile(kind, *image, checked, &refused.failure)) {
-      refused.kind = kind;
-      refused.refused = true;
-      images.objectFileImage = images.previousObjectImage;
-      return refused;
-    }
-  }
-  if (current != kCurrentTetrahedron) releaseMesh(wb.mesh, kTagNotp);
-  ClearSearchMarks(wb);
-  if (hooks.resetEditState) hooks.resetEditState();
-  const JoinedPart joinedBefore = wb.joinedPart;
-  wb.joinedPart = {};
-  if (hooks.redraw) hooks.redraw();
-
-  // A chosen built-in object is built even before any file was read; "file" without an image
-  // shows the heart.
-  LoadResult result;
-  if (current == kCurrentTetrahedron)
-    BuildTetrahedron(wb.mesh);
-  else if (current == kCurrentHeart || !image)
-    BuildHeartObject(wb);
-  else
-    result = LoadFromImage(wb, *image, mode, joinedBefore, IsEverydayKind(kind) ? &checked : nullptr);
-
-  // The image used stays for reloads; the one before it goes unless it is the same.
-  images.previousObjectImage = image;
-  recomputeMesh(wb.mesh, kTagFirs, hooks.mesh);
-  if (wb.menu[ItemShowRPShadows] == kOn && hooks.rebuildShadows) hooks.rebuildShadows();
-  return result;
-}
-
-LoadResult OpenObjectImage(Workbench& wb, ImageBlock chosen, char mode, const ObjectLoadHooks& hooks) {
-  if (chosen) wb.objectImages.objectFileImage = std::move(chosen);
-  const LoadResult result = LoadObject(wb, mode, hooks);
-  if (mode == 'n') wb.joinedPart = {};
-  if (hooks.redraw) hooks.redraw();
+  // The derived arrays were released; whatever happened they are allocated again.
+  if (mode == 'm') allocateMesh(mesh, 0);
   return result;
 }

@@ -1,23 +1,11 @@
-// Object loading: makes the current object of the workbench from the last object file image
-// or one of the built-in objects.
+// Reading an object file image into the mesh: the whole object, or a part joined to it.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "files/object_images.h"
 #include "files/readers.h"
 #include "mesh/mesh.h"
-
-struct Workbench;
-
-// What the other subsystems do around a load. Any of them may be empty.
-struct ObjectLoadHooks {
-  MeshHooks mesh;                        // progress texts and texture coordinates of the recompute
-  std::function<void()> resetEditState;  // clears the mouse-editing selection
-  std::function<void()> redraw;          // statistics strip and menu panel
-  std::function<void()> rebuildShadows;  // shadow maps; called only while "show RP shadows" is on
-};
 
 struct LoadResult {
   ObjectKind kind = ObjectKind::None;  // the kind recognised in the image, if one was parsed
@@ -26,19 +14,12 @@ struct LoadResult {
   bool refused = false;                // a broken file of an everyday format: nothing changed
 };
 
-// Makes the current object. A new image that the open-file dialog left in the workbench's file
-// images is taken over as the object file image first. Mode 'm' joins the file's object to the current one as a new part
-// (JoinedPart); any other mode replaces the object. With "set current object" on "heart" or
-// "tetrahedron" that object is built and no file is parsed. A file that cannot be recognised,
-// counted or loaded, or whose faces all repeat an index, gives the built-in heart when
-// replacing; a join that brings no triangle leaves the current object and its joined part as
-// they were. Ends with the recompute ("firs"). A broken file of an everyday format (OBJ, STL,
-// OFF, ASCII PLY) is refused before anything changes: the object and the image it came from
-// stay, and the result says why (refused).
-LoadResult LoadObject(Workbench& workbench, char mode, const ObjectLoadHooks& hooks = {});
-
-// Keys N ("open new", mode 'n') and M ("open - join", mode 'm') after their dialog: a chosen
-// file's image (null when the dialog was cancelled, which reloads or joins the last image
-// again) becomes the object file image and is loaded; N also clears the joined part.
-LoadResult OpenObjectImage(Workbench& workbench, ImageBlock chosen, char mode,
-                           const ObjectLoadHooks& hooks = {});
+// Reads the object in `image` (its counts in `checked` when the count pass has run already).
+// Mode 'm' adds it after the current vertices and faces as a new part, scaled into the unit
+// box on its own, and sets `joinedPart` to it; the derived arrays are allocated again whatever
+// happened. Any other mode replaces the object. A file that cannot be recognised, counted or
+// loaded, or whose faces all repeat an index, is not used (fileUsed false, with the reason);
+// a join that is not used leaves the vertices and faces as they were, a replace leaves an
+// object for the caller to replace.
+LoadResult ReadObjectImage(Mesh& mesh, JoinedPart& joinedPart, FileImage image, char mode,
+                           const ObjectCounts* checked);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "files/load_object.h"
+#include "menu/load_object.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_ops.h"
 

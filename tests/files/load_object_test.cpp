@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "file_fixtures.h"
-#include "files/load_object.h"
+#include "menu/load_object.h"
 #include "files/writers.h"
 #include "mesh/mesh_ops.h"
 #include "menu/workbench.h"

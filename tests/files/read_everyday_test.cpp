@@ -8,7 +8,7 @@
 
 #include "../shell/temp_dir.h"
 #include "file_fixtures.h"
-#include "files/load_object.h"
+#include "menu/load_object.h"
 #include "files/readers.h"
 #include "files/writers.h"
 #include "menu/subsystem_calls.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "files/load_object.h"
+#include "menu/load_object.h"
 #include "menu/dispatch.h"
 #include "menu/subsystem_calls.h"
 #include "menu_fixture.h"
