@@ -246,6 +246,15 @@ bool PollEvent(SdlSession& session, WindowEvent& event) {
   }
   SDL_Event in;
   while (SDL_PollEvent(&in)) {
+    // A pointer move followed at once by another only says where the pointer was on its way:
+    // the later one wins, as the window system folds moves together while a frame is drawn.
+    // Without this a slow frame (a ten-million-face object) lets moves pile up one per frame
+    // ahead of a click or Escape.
+    SDL_Event next;
+    if (in.type == SDL_MOUSEMOTION &&
+        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_MOUSEMOTION)
+      continue;
     if (TranslateEvent(session, in, event)) return true;
     if (in.type == SDL_DROPFILE && in.drop.file) SDL_free(in.drop.file);
   }

@@ -289,3 +289,49 @@ TEST(Startup, AFileDroppedOnTheWindowReplacesTheObject) {
   EXPECT_EQ(wb.mesh.faceCount, 108);  // test1.3ds, as `quarnel info` counts it
   EXPECT_EQ(wb.files.objectFileName, QUARNEL_TEST_DATA "/models/3ds/test1.3ds");
 }
+
+// Pointer moves queued one after another reach the program as their last one, so a slow frame
+// cannot pile them up ahead of a click; a move is never folded across a button.
+TEST(Startup, QueuedPointerMovesFoldIntoTheLastButNotAcrossAButton) {
+  Platform platform;
+  std::string error;
+  ASSERT_TRUE(MakeSdlPlatform(platform, "", error)) << error;
+  WindowEvent drain;
+  while (platform.pollEvent(drain)) {
+  }
+  auto push = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  push(SDL_MOUSEMOTION, 1, 1);
+  push(SDL_MOUSEMOTION, 2, 2);
+  push(SDL_MOUSEBUTTONDOWN, 5, 5);
+  push(SDL_MOUSEMOTION, 3, 3);
+  push(SDL_MOUSEMOTION, 4, 4);
+  push(SDL_MOUSEMOTION, 6, 6);
+  push(SDL_MOUSEBUTTONUP, 7, 7);
+  push(SDL_MOUSEMOTION, 8, 8);
+  const struct {
+    EventType type;
+    int x;
+  } expected[] = {{EventType::MouseMove, 2}, {EventType::LeftDown, 5}, {EventType::MouseMove, 6},
+                  {EventType::LeftUp, 7},    {EventType::MouseMove, 8}};
+  for (const auto& e : expected) {
+    WindowEvent event;
+    ASSERT_TRUE(platform.pollEvent(event));
+    EXPECT_EQ(event.type, e.type);
+    EXPECT_EQ(event.x, e.x);
+    EXPECT_EQ(event.y, e.x);
+  }
+  WindowEvent rest;
+  EXPECT_FALSE(platform.pollEvent(rest));
+}
