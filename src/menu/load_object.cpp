@@ -60,8 +60,10 @@ LoadResult LoadObject(Workbench& wb, char mode, const ObjectLoadHooks& hooks) {
   // the current object stays the one to reload. (With nothing shown yet, such a file gives the
   // heart like any other unusable file.)
   ObjectCounts checked;
-  const bool fromFile = current != kCurrentTetrahedron && current != kCurrentHeart && image &&
-                        wb.mesh.faceCount > 0;
+  const bool readsFile = current != kCurrentTetrahedron && current != kCurrentHeart && image;
+  const bool fromFile = readsFile && wb.mesh.faceCount > 0;
+  // Reading a big scan takes seconds: say so before the first pass over the file.
+  if (readsFile && hooks.mesh.progress) hooks.mesh.progress("Reading object file..");
   const ObjectKind kind = fromFile ? RecogniseObjectKind(*image) : ObjectKind::None;
   if (IsEverydayKind(kind)) {
     LoadResult refused;

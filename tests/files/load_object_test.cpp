@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "file_fixtures.h"
 #include "menu/load_object.h"
@@ -211,7 +214,9 @@ TEST_F(LoadObjectTest, LoadingClearsSearchMarksAndCallsHooks) {
   wb->mesh.hasInsideVertexBits = true;
   wb->mesh.insideVertexCount = 3;
   int resets = 0, shadows = 0;
+  std::vector<std::string> texts;
   ObjectLoadHooks hooks;
+  hooks.mesh.progress = [&](const char* text) { texts.emplace_back(text); };
   hooks.resetEditState = [&] { ++resets; };
   hooks.rebuildShadows = [&] { ++shadows; };
   wb->objectImages.objectFileImage = CubeImage();
@@ -225,6 +230,16 @@ TEST_F(LoadObjectTest, LoadingClearsSearchMarksAndCallsHooks) {
   EXPECT_EQ(wb->mesh.insideVertexCount, 0);
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(shadows, 1);
+  // The file is announced before it is read, the recompute after it.
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts.front(), "Reading object file..");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Calculating normals .."), texts.end());
+
+  // A built-in object reads no file.
+  texts.clear();
+  wb->menu[ItemSetCurrentObject] = 1;  // heart
+  LoadObject(*wb, 'f', hooks);
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "Reading object file.."), texts.end());
 }
 
 }  // namespace
