@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "menu/frame_settings.h"
 #include "render/render_frame.h"
 #include "render/layout.h"
 #include "menu/workbench.h"
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.chunkOfFace[size_t(f)] = uint16_t(in.Byte() | in.Byte() << 8);
   }
 
-  for (int frame = 0; frame < 2; ++frame) RenderFrame(wb);
+  for (int frame = 0; frame < 2; ++frame) RenderFrame(FrameStateOf(wb));
 
   const size_t n = size_t(width) * size_t(height);
   CheckSpare(wb.view.viewBuffer, n);
