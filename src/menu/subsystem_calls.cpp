@@ -11,10 +11,7 @@
 #include "render/procedural_steps.h"
 #include "menu/workbench.h"
 #include "surface/tex_coords.h"
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
 #include "menu/frame_settings.h"
-#endif
 
 ObjectLoadHooks MenuLoadHooks(Workbench& wb) {
   ObjectLoadHooks hooks;
@@ -126,7 +123,7 @@ MeshHooks CommandHooks(Workbench& wb) {
 uint32_t CycleCounterBytes(Workbench& wb) {
   if (wb.commandSettings.cycleCounter) return wb.commandSettings.cycleCounter();
 #if defined(__x86_64__) || defined(__i386__)
-  return uint32_t(__rdtsc());
+  return uint32_t(__builtin_ia32_rdtsc());  // the time-stamp counter, without the intrinsics header
 #else
   return uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
 #endif
