@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <new>
+#include <thread>
+#include <vector>
 
 TEST(RunJobJobs, EveryPartSeesItsValueOnce) {
   struct Case { int parts; uint32_t flags; };
@@ -34,4 +36,63 @@ TEST(RunJobJobs, ACountBelowOneRunsOnePart) {
   std::atomic<int> calls{0};
   RunJob([&](uint32_t part) { calls.fetch_add(int(part) + 1); }, 0, 0);
   EXPECT_EQ(calls.load(), 1);
+}
+
+// Jobs after the first find their threads already running: of the parts run away from the
+// calling thread, only a worker's first finds its thread's storage fresh. Threads started per
+// job would find it fresh every time.
+TEST(RunJobJobs, LaterJobsRunOnTheSameThreads) {
+  static thread_local int partsRunHere = 0;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> onFreshThreads{0}, elsewhere{0};
+  for (int round = 0; round < 50; ++round)
+    RunJob([&](uint32_t) {
+      if (std::this_thread::get_id() != caller) {
+        elsewhere.fetch_add(1);
+        if (partsRunHere == 0) onFreshThreads.fetch_add(1);
+      }
+      ++partsRunHere;
+    }, 3, 0);
+  EXPECT_LE(onFreshThreads.load(), 2) << "of " << elsewhere.load();
+}
+
+// A part that starts a job of its own, and jobs started from two threads at once, neither wait
+// for each other forever nor lose a part; nor does a pool that has just seen a part fail.
+TEST(RunJobJobs, NestedConcurrentAndRepeatedJobsRunEveryPartOnce) {
+  struct Case { const char* name; int outer, inner; bool fail; };
+  for (Case c : {Case{"nested", 3, 4, false}, Case{"wide nested", 12, 2, false},
+                 Case{"failing nested", 2, 3, true}}) {
+    std::vector<std::atomic<int>> seen(size_t(c.outer * c.inner));
+    auto outer = [&](uint32_t o) {
+      RunJob([&, o](uint32_t i) {
+        seen[size_t(o) * size_t(c.inner) + i].fetch_add(1);
+        if (c.fail && i == 1) throw std::bad_alloc();
+      }, c.inner, 0);
+    };
+    if (c.fail)
+      EXPECT_THROW(RunJob(outer, c.outer, 0), std::bad_alloc) << c.name;
+    else
+      RunJob(outer, c.outer, 0);
+    for (auto& s : seen) EXPECT_EQ(s.load(), 1) << c.name;
+  }
+
+  // Two threads start jobs of varying size at once, many times over; each part adds its own
+  // slot, so a part run twice, skipped, or run for the other thread's job shows in the sums.
+  constexpr int kRounds = 200;
+  std::array<std::vector<int>, 2> sums{std::vector<int>(8, 0), std::vector<int>(8, 0)};
+  auto starter = [&sums](int who) {
+    for (int round = 0; round < kRounds; ++round) {
+      const int parts = 1 + (round + who) % 8;
+      RunJob([&, who](uint32_t part) { sums[size_t(who)][part & 7] += 1; }, parts, 0);
+    }
+  };
+  std::thread other(starter, 1);
+  starter(0);
+  other.join();
+  for (int who = 0; who < 2; ++who)
+    for (int part = 0; part < 8; ++part) {
+      int expected = 0;
+      for (int round = 0; round < kRounds; ++round) expected += part < 1 + (round + who) % 8;
+      EXPECT_EQ(sums[size_t(who)][size_t(part)], expected) << who << " " << part;
+    }
 }
