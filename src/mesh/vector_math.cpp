@@ -16,13 +16,18 @@ void normalise(Vec3& v) {
 
 static_assert(sizeof(Vec3) == 3 * sizeof(float), "vectors lie packed, x y z after each other");
 
-void transformVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n) {
-  // Four vectors at a time, one per lane, each lane doing transformVector's multiplications and
-  // additions in its order, so the results are the same bits. The twelve floats of four vectors
-  // are regrouped into all x, all y, all z and back.
+namespace {
+
+// Four vectors at a time, one per lane, each lane doing transformVector's multiplications and
+// additions in its order, so the results are the same bits. The twelve floats of four vectors
+// are regrouped into all x, all y, all z and back. With kShift, dx and dy are added to the
+// finished x and y (z untouched): the bits of a second pass that adds them.
+template <bool kShift>
+void TransformVectorsWith(const Mat3& m, const Vec3* src, Vec3* dst, int n, float dx, float dy) {
   const __m128 m0 = _mm_set1_ps(m[0]), m1 = _mm_set1_ps(m[1]), m2 = _mm_set1_ps(m[2]);
   const __m128 m3 = _mm_set1_ps(m[3]), m4 = _mm_set1_ps(m[4]), m5 = _mm_set1_ps(m[5]);
   const __m128 m6 = _mm_set1_ps(m[6]), m7 = _mm_set1_ps(m[7]), m8 = _mm_set1_ps(m[8]);
+  const __m128 sx = _mm_set1_ps(dx), sy = _mm_set1_ps(dy);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const float* in = &src[i].x;
@@ -37,9 +42,13 @@ void transformVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n) {
     const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
                                     _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),
                                     _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 tx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m0), _mm_mul_ps(y, m3)), _mm_mul_ps(z, m6));
-    const __m128 ty = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m1), _mm_mul_ps(y, m4)), _mm_mul_ps(z, m7));
+    __m128 tx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m0), _mm_mul_ps(y, m3)), _mm_mul_ps(z, m6));
+    __m128 ty = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m1), _mm_mul_ps(y, m4)), _mm_mul_ps(z, m7));
     const __m128 tz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m2), _mm_mul_ps(y, m5)), _mm_mul_ps(z, m8));
+    if constexpr (kShift) {
+      tx = _mm_add_ps(tx, sx);
+      ty = _mm_add_ps(ty, sy);
+    }
     float* out = &dst[i].x;
     // x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3
     _mm_storeu_ps(out, _mm_shuffle_ps(_mm_shuffle_ps(tx, ty, _MM_SHUFFLE(0, 0, 0, 0)),
@@ -52,7 +61,25 @@ void transformVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n) {
                                           _mm_shuffle_ps(ty, tz, _MM_SHUFFLE(3, 3, 3, 3)),
                                           _MM_SHUFFLE(2, 0, 2, 0)));
   }
-  for (; i < n; ++i) dst[i] = transformVector(m, src[i]);
+  for (; i < n; ++i) {
+    Vec3 t = transformVector(m, src[i]);
+    if constexpr (kShift) {
+      t.x += dx;
+      t.y += dy;
+    }
+    dst[i] = t;
+  }
+}
+
+}  // namespace
+
+void transformVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n) {
+  TransformVectorsWith<false>(m, src, dst, n, 0.0f, 0.0f);
+}
+
+void transformAndShiftVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n, float dx,
+                              float dy) {
+  TransformVectorsWith<true>(m, src, dst, n, dx, dy);
 }
 
 void transformPoints(const Mat4& m, const Vec3* src, Vec3* dst, int n) {

@@ -38,6 +38,11 @@ inline Vec3 transformVector(const Mat3& m, Vec3 v) {
 // Transforms n vectors of src through m into dst (src and dst may be the same array).
 void transformVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n);
 
+// transformVectors with dx added to every x and dy to every y afterwards (z as it comes out):
+// the same bits as transformVectors followed by a pass that adds them.
+void transformAndShiftVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n, float dx,
+                              float dy);
+
 // Transforms n points through the 4 x 4 matrix m (rotation in the upper 3 x 3, translation in
 // the fourth row) into dst (src and dst may be the same array).
 void transformPoints(const Mat4& m, const Vec3* src, Vec3* dst, int n);

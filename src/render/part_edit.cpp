@@ -245,6 +245,12 @@ void DragEditElement(const FrameState& frame) {
   DragVertices(m.viewVertices.data(), n, moved, count, d, frame.settings.edit.stickedEdit == kStickedOn);
 }
 
+bool EditMovesViewVertices(const FrameState& frame) {
+  const PartEditSettings& edit = frame.settings.edit;
+  return edit.choosePartToEdit != kPartOff || edit.chooseDeformation != 0 ||
+         (edit.editMesh != 0 && frame.interaction.selectedElement != -1) || HasJoinedPart(frame);
+}
+
 void PlaceEditOffsets(const FrameState& frame) {
   Mesh& m = frame.mesh;
   const Vec3 e = EditTransformOfHandles(frame.layout.handlePositions, frame.layout.handleDefaults).shift;

@@ -32,6 +32,11 @@ void TurnJoinedNormals(const FrameState& frame);
 // The drag of the picked vertex, face or edge in "edit mesh" (with the "sticked edit" spread).
 void DragEditElement(const FrameState& frame);
 
+// False when none of ApplyPartEdit, DragEditElement and PlaceEditOffsets moves a view vertex
+// this frame (no part chosen, no deformation, no dragged element, no joined part): then the
+// vertices may be placed on the screen in the same pass that turns them.
+bool EditMovesViewVertices(const FrameState& frame);
+
 // After the view centre was added: the joined part's or the edited chunk's shift, and the
 // deformation lattice's screen points.
 void PlaceEditOffsets(const FrameState& frame);

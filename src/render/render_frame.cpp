@@ -45,6 +45,8 @@ namespace {
 constexpr int kTextureMode = 5, kWeightedTransparency = 19, kFur = 21;
 constexpr uint8_t kMotionBlurOn = 0, kOff = 0, kOn = 1, kMandelbrot = 2;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+// Below this many vectors to turn (faces + 2 x vertices) a second thread costs more than it saves.
+constexpr int64_t kSharedTransformFrom = 65536;
 
 // The per-frame arrays must hold every vertex and face the counts name before anything reads
 // them; a mesh handed over without its derived arrays is simply not drawn.
@@ -143,10 +145,24 @@ void RenderFrame(const FrameState& frame) {
       return;
     }
   }
+  // The turn, scale and (when no edit step moves the vertices and no shadow map reads them
+  // unplaced) the screen placement are one pass, shared by two jobs on a large object.
+  const bool placeWhileTurning =
+      !onScreen && settings.showRPShadows != kOn && !EditMovesViewVertices(frame);
   if (!onScreen) {
-    RotateNormals(mesh, frame.viewState);
+    VertexPlacement placement;
+    placement.onlyScale = settings.splineObject != kOff;
+    placement.place = placeWhileTurning;
+    placement.centreX = frame.layout.viewCentreX;
+    placement.centreY = frame.layout.viewCentreY;
+    const int parts = int64_t(mesh.faceCount) + 2 * int64_t(mesh.vertexCount) >= kSharedTransformFrom ? 2 : 1;
+    RunJob(
+        [&](uint32_t part) {
+          RotateNormalsSlice(mesh, frame.viewState, part, uint32_t(parts));
+          TransformVerticesSlice(mesh, frame.viewState, placement, part, uint32_t(parts));
+        },
+        parts, 0);
     TurnJoinedNormals(frame);
-    TransformVertices(mesh, frame.viewState, settings.splineObject != kOff);
     ApplyPartEdit(frame);
   }
 
@@ -160,7 +176,7 @@ void RenderFrame(const FrameState& frame) {
 
   if (!onScreen) {
     DragEditElement(frame);
-    PlaceOnScreen(mesh, frame.layout.viewCentreX, frame.layout.viewCentreY);
+    if (!placeWhileTurning) PlaceOnScreen(mesh, frame.layout.viewCentreX, frame.layout.viewCentreY);
     PlaceEditOffsets(frame);
   }
   if (bezier) std::fill_n(view, n, 0u);

@@ -25,27 +25,62 @@ void BuildViewRotation(ViewState& view) {
   scale3x3(view.scaledViewRotation, view.zoom);
 }
 
-void RotateNormals(Mesh& mesh, const ViewState& view) {
-  const size_t faces = Usable(mesh.faceCount, mesh.faceNormals.size(), mesh.viewFaceNormals.size());
-  transformVectors(view.viewRotation, mesh.faceNormals.data(), mesh.viewFaceNormals.data(),
-                   int(faces));
-  const size_t vertices =
-      Usable(mesh.vertexCount, mesh.vertexNormals.size(), mesh.viewVertexNormals.size());
-  transformVectors(view.viewRotation, mesh.vertexNormals.data(), mesh.viewVertexNormals.data(),
-                   int(vertices));
+namespace {
+
+// Elements first .. last - 1 of `count`: slice `part` of `parts` equal slices.
+struct Slice {
+  size_t first, last;
+};
+Slice SliceOf(size_t count, uint32_t part, uint32_t parts) {
+  return {count * part / parts, count * (part + 1) / parts};
 }
 
-void TransformVertices(Mesh& mesh, const ViewState& view, bool onlyScale) {
-  const size_t n = Usable(mesh.vertexCount, mesh.vertices.size(), mesh.viewVertices.size());
-  if (onlyScale) {
+}  // namespace
+
+void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts) {
+  const Slice f = SliceOf(Usable(mesh.faceCount, mesh.faceNormals.size(), mesh.viewFaceNormals.size()),
+                          part, parts);
+  transformVectors(view.viewRotation, mesh.faceNormals.data() + f.first,
+                   mesh.viewFaceNormals.data() + f.first, int(f.last - f.first));
+  const Slice v = SliceOf(
+      Usable(mesh.vertexCount, mesh.vertexNormals.size(), mesh.viewVertexNormals.size()), part, parts);
+  transformVectors(view.viewRotation, mesh.vertexNormals.data() + v.first,
+                   mesh.viewVertexNormals.data() + v.first, int(v.last - v.first));
+}
+
+void TransformVerticesSlice(Mesh& mesh, const ViewState& view, const VertexPlacement& placement,
+                            uint32_t part, uint32_t parts) {
+  const Slice s = SliceOf(Usable(mesh.vertexCount, mesh.vertices.size(), mesh.viewVertices.size()),
+                          part, parts);
+  const Vec3* in = mesh.vertices.data();
+  Vec3* out = mesh.viewVertices.data();
+  const float cx = float(placement.centreX), cy = float(placement.centreY);
+  if (placement.onlyScale) {
     const float k = view.zoom;
-    for (size_t i = 0; i < n; ++i) {
-      const Vec3 p = mesh.vertices[i];
-      mesh.viewVertices[i] = {p.x * k, p.y * k, p.z * k};
+    for (size_t i = s.first; i < s.last; ++i) {
+      const Vec3 p = in[i];
+      Vec3 q = {p.x * k, p.y * k, p.z * k};
+      if (placement.place) {
+        q.x += cx;
+        q.y += cy;
+      }
+      out[i] = q;
     }
     return;
   }
-  transformVectors(view.scaledViewRotation, mesh.vertices.data(), mesh.viewVertices.data(), int(n));
+  const int n = int(s.last - s.first);
+  if (placement.place)
+    transformAndShiftVectors(view.scaledViewRotation, in + s.first, out + s.first, n, cx, cy);
+  else
+    transformVectors(view.scaledViewRotation, in + s.first, out + s.first, n);
+}
+
+void RotateNormals(Mesh& mesh, const ViewState& view) { RotateNormalsSlice(mesh, view, 0, 1); }
+
+void TransformVertices(Mesh& mesh, const ViewState& view, bool onlyScale) {
+  VertexPlacement placement;
+  placement.onlyScale = onlyScale;
+  TransformVerticesSlice(mesh, view, placement, 0, 1);
 }
 
 void PlaceOnScreen(Mesh& mesh, int centreX, int centreY) {

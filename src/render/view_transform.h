@@ -21,6 +21,19 @@ void RotateNormals(Mesh& mesh, const ViewState& view);
 // already turned, so `onlyScale` multiplies the coordinates by the zoom alone.
 void TransformVertices(Mesh& mesh, const ViewState& view, bool onlyScale);
 
+// Slice `part` of `parts` equal slices of the faces and of the vertices: RotateNormals and
+// TransformVertices for a job that shares the work with others (the slices are disjoint). With
+// `place` the vertices are also placed on the screen in the same pass, with the bits
+// PlaceOnScreen would give them afterwards.
+struct VertexPlacement {
+  bool onlyScale = false;
+  bool place = false;
+  int centreX = 0, centreY = 0;
+};
+void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts);
+void TransformVerticesSlice(Mesh& mesh, const ViewState& view, const VertexPlacement& placement,
+                            uint32_t part, uint32_t parts);
+
 // Adds the view centre (centreX, centreY) to x and y of every view vertex; z stays.
 void PlaceOnScreen(Mesh& mesh, int centreX, int centreY);
 

@@ -68,20 +68,38 @@ TEST(VectorMath, TransformVectorsGivesTheBitsOfTheSingleTransform) {
   auto same = [](float a, float b) {
     return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
   };
-  for (int n = 0; n <= 14; ++n) {
-    std::vector<Vec3> out(src.size(), Vec3{-5.0f, -5.0f, -5.0f}), inPlace = src;
-    transformVectors(m, src.data(), out.data(), n);
-    transformVectors(m, inPlace.data(), inPlace.data(), n);
-    for (size_t i = 0; i < src.size(); ++i) {
-      const Vec3 want = int(i) < n ? transformVector(m, src[i]) : Vec3{-5.0f, -5.0f, -5.0f};
-      const Vec3 wantInPlace = int(i) < n ? want : src[i];
-      EXPECT_TRUE(same(out[i].x, want.x) && same(out[i].y, want.y) && same(out[i].z, want.z))
-          << "n " << n << " vector " << i;
-      EXPECT_TRUE(same(inPlace[i].x, wantInPlace.x) && same(inPlace[i].y, wantInPlace.y) &&
-                  same(inPlace[i].z, wantInPlace.z))
-          << "in place, n " << n << " vector " << i;
+  // The shifted form must equal the transform followed by adding the shift to x and y; a zero
+  // shift still turns -0 into +0 there, and z keeps its sign.
+  struct Shift {
+    bool on;
+    float dx, dy;
+  };
+  const Shift shifts[] = {{false, 0.0f, 0.0f}, {true, 760.0f, 504.0f}, {true, 0.0f, -0.0f},
+                          {true, -1e30f, 3.5f}};
+  for (const Shift& shift : shifts)
+    for (int n = 0; n <= 14; ++n) {
+      std::vector<Vec3> out(src.size(), Vec3{-5.0f, -5.0f, -5.0f}), inPlace = src;
+      if (shift.on) {
+        transformAndShiftVectors(m, src.data(), out.data(), n, shift.dx, shift.dy);
+        transformAndShiftVectors(m, inPlace.data(), inPlace.data(), n, shift.dx, shift.dy);
+      } else {
+        transformVectors(m, src.data(), out.data(), n);
+        transformVectors(m, inPlace.data(), inPlace.data(), n);
+      }
+      for (size_t i = 0; i < src.size(); ++i) {
+        Vec3 want = int(i) < n ? transformVector(m, src[i]) : Vec3{-5.0f, -5.0f, -5.0f};
+        if (shift.on && int(i) < n) {
+          want.x += shift.dx;
+          want.y += shift.dy;
+        }
+        const Vec3 wantInPlace = int(i) < n ? want : src[i];
+        EXPECT_TRUE(same(out[i].x, want.x) && same(out[i].y, want.y) && same(out[i].z, want.z))
+            << "shift " << shift.on << " " << shift.dx << ", n " << n << " vector " << i;
+        EXPECT_TRUE(same(inPlace[i].x, wantInPlace.x) && same(inPlace[i].y, wantInPlace.y) &&
+                    same(inPlace[i].z, wantInPlace.z))
+            << "in place, shift " << shift.on << " " << shift.dx << ", n " << n << " vector " << i;
+      }
     }
-  }
 }
 
 TEST(VectorMath, RigidTransformCarriesOneTriangleOntoAnother) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "render_fixture.h"
 #include "menu/frame_settings.h"
@@ -59,6 +62,52 @@ TEST(ViewTransform, NormalsTurnUnscaledAndSplineObjectsOnlyScale) {
   EXPECT_FLOAT_EQ(wb.mesh.viewVertices[0].x, 10);
   EXPECT_FLOAT_EQ(wb.mesh.viewVertices[0].y, 20);
   EXPECT_FLOAT_EQ(wb.mesh.viewVertices[0].z, 30);
+}
+
+TEST(ViewTransform, SlicesPlacedWhileTurningGiveTheBitsOfTheSeparatePasses) {
+  // Awkward coordinates (signed zeros, halves, huge, NaN) on 11 vertices and 13 faces, cut into
+  // one, two and three slices; placed in the turning pass or not, turned or only scaled.
+  const float awkward[] = {0.0f, -0.0f, 0.5f, -1.5f, 1e-40f, 3e37f, NAN, 0.1f, -760.0f, 2.25f};
+  std::vector<Vec3> vertices, normals;
+  for (size_t i = 0; i < 11; ++i)
+    vertices.push_back({awkward[i % 10], awkward[(i * 3 + 1) % 10], awkward[(i * 7 + 2) % 10]});
+  for (size_t i = 0; i < 13; ++i)
+    normals.push_back({awkward[(i * 3 + 5) % 10], awkward[i % 10], awkward[(i + 4) % 10]});
+  auto sameBits = [](const MeshArray<Vec3>& a, const MeshArray<Vec3>& b, size_t n) {
+    return std::memcmp(a.data(), b.data(), n * sizeof(Vec3)) == 0;
+  };
+  ViewState view;
+  view.zoom = 504.0f;
+  view.angleY = 30;
+  view.angleX = 20;
+  BuildViewRotation(view);
+  for (bool onlyScale : {false, true})
+    for (bool place : {false, true})
+      for (uint32_t parts : {1u, 2u, 3u}) {
+        Mesh want, got;
+        for (Mesh* m : {&want, &got}) {
+          SetMesh(*m, vertices, std::vector<Face>(13, Face{0, 1, 2}));
+          for (size_t i = 0; i < 11; ++i) m->vertexNormals[i] = normals[i];
+          for (size_t i = 0; i < 13; ++i) m->faceNormals[i] = normals[12 - i];
+        }
+        RotateNormals(want, view);
+        TransformVertices(want, view, onlyScale);
+        if (place) PlaceOnScreen(want, 760, 504);
+        VertexPlacement placement;
+        placement.onlyScale = onlyScale;
+        placement.place = place;
+        placement.centreX = 760;
+        placement.centreY = 504;
+        for (uint32_t part = 0; part < parts; ++part) {
+          RotateNormalsSlice(got, view, part, parts);
+          TransformVerticesSlice(got, view, placement, part, parts);
+        }
+        const std::string at = "only scale " + std::to_string(onlyScale) + ", place " +
+                               std::to_string(place) + ", parts " + std::to_string(parts);
+        EXPECT_TRUE(sameBits(got.viewVertices, want.viewVertices, 11)) << at;
+        EXPECT_TRUE(sameBits(got.viewVertexNormals, want.viewVertexNormals, 11)) << at;
+        EXPECT_TRUE(sameBits(got.viewFaceNormals, want.viewFaceNormals, 13)) << at;
+      }
 }
 
 TEST(ViewTransform, FrontFacingIsTheSignBitOfTheTurnedNormal) {
