@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -28,11 +28,33 @@ struct PartCall {
   }
 };
 
-// Threads started once and parked between jobs, so that a job costs a wake-up per part instead
-// of a thread creation. A part its worker has not started yet when the caller is done with its
-// own is run by the caller: on a busy machine a worker may wait long for a core. One job at a
-// time uses the pool; a job that finds it taken (a part that starts a job of its own, or a
-// second thread starting one) runs on fresh threads instead.
+// Waits a little without giving up the processor: a job often follows the last one within
+// microseconds (a frame's fill job, then its face job), sooner than a parked thread wakes.
+inline void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Spins while `busy` holds, for at most about 50 microseconds; true if it stopped holding.
+template <class Busy>
+bool SpinWhile(Busy busy) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+  while (busy()) {
+    for (int i = 0; i < 64; ++i) SpinPause();
+    if (std::chrono::steady_clock::now() > until) return !busy();
+  }
+  return true;
+}
+
+// Threads started once and parked between jobs, so that a job costs at most a wake-up per part
+// instead of a thread creation. The parts are claimed in order by whichever thread is free
+// first, the caller included once its own part is done: on a busy machine a woken worker may
+// wait long for a core, and its part is then run by the caller instead. One job at a time uses
+// the pool; a job that finds it taken (a part that starts a job of its own, or a second thread
+// starting one) runs on fresh threads instead.
 class JobPool {
  public:
   ~JobPool() {
@@ -40,13 +62,13 @@ class JobPool {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    for (auto& worker : workers_) {
-      worker->wake.notify_one();
+    wake_.notify_all();
+    for (auto& thread : workers_) {
       // A part that ended the process from a worker cannot wait for its own thread.
-      if (worker->thread.get_id() == std::this_thread::get_id())
-        worker->thread.detach();
+      if (thread.get_id() == std::this_thread::get_id())
+        thread.detach();
       else
-        worker->thread.join();
+        thread.join();
     }
   }
 
@@ -54,80 +76,80 @@ class JobPool {
   bool Acquire() { return !taken_.test_and_set(std::memory_order_acquire); }
   void Release() { taken_.clear(std::memory_order_release); }
 
-  // Hands calls[0..count) to the workers, starting workers up to that count first. Returns how
-  // many were handed out (fewer when the system refuses a thread); the caller runs the rest.
-  int Start(const PartCall* calls, int count) {
+  // Offers calls[0..count) to the workers, starting workers up to that count first (as many as
+  // the system allows), and wakes as many as there are calls.
+  void Start(const PartCall* calls, int count) {
     try {
       workers_.reserve(size_t(count));
-      while (int(workers_.size()) < count) {
-        auto worker = std::make_unique<Worker>();
-        worker->thread = std::thread([this, w = worker.get()] { Serve(*w); });
-        workers_.push_back(std::move(worker));  // cannot throw after the reserve
-      }
+      while (int(workers_.size()) < count) workers_.emplace_back([this] { Serve(); });
     } catch (const std::exception&) {
-      // No room or no thread for another worker: the ones running take what they can.
+      // No room or no thread for another worker: the ones running and the caller share the
+      // calls.
     }
-    handed_ = std::min(count, int(workers_.size()));
+    int sleeping;
     {
       std::lock_guard lock(mutex_);
-      remaining_ = handed_;
-      for (int i = 0; i < handed_; ++i) {
-        workers_[size_t(i)]->call = calls[i];
-        workers_[size_t(i)]->waiting = true;
-      }
+      calls_ = calls;
+      next_ = 0;
+      total_ = count;
+      remaining_.store(count);
+      generation_.fetch_add(1);
+      sleeping = sleeping_;
     }
-    for (int i = 0; i < handed_; ++i) workers_[size_t(i)]->wake.notify_one();
-    return handed_;
+    for (int i = 0; i < std::min(count, sleeping); ++i) wake_.notify_one();
   }
 
-  // Runs here the calls handed out by Start that no worker has started yet, then returns once
-  // every one of them has ended.
+  // Runs here the calls no worker has claimed yet, then returns once every call has ended.
   void Finish() {
-    for (int i = 0; i < handed_; ++i) {
-      PartCall call;
-      {
-        std::lock_guard lock(mutex_);
-        Worker& worker = *workers_[size_t(i)];
-        if (!worker.waiting) continue;
-        worker.waiting = false;
-        call = worker.call;
-        --remaining_;
-      }
-      call.Run();
-    }
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return remaining_ == 0; });
+    RunClaimable(lock);
+    if (remaining_.load() == 0) return;
+    lock.unlock();
+    // A worker ends its last call soon after the caller in most jobs: wait for it awake first.
+    if (SpinWhile([this] { return remaining_.load() != 0; })) return;
+    lock.lock();
+    done_.wait(lock, [this] { return remaining_.load() == 0; });
   }
 
  private:
-  struct Worker {
-    std::thread thread;
-    std::condition_variable wake;
-    PartCall call;         // guarded by mutex_
-    bool waiting = false;  // guarded by mutex_: `call` is handed out and not started yet
-  };
-
-  void Serve(Worker& worker) {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      worker.wake.wait(lock, [&] { return worker.waiting || stop_; });
-      if (!worker.waiting) return;
-      worker.waiting = false;
-      const PartCall call = worker.call;
+  // Claims and runs calls of the current job while any is left; `lock` holds mutex_.
+  void RunClaimable(std::unique_lock<std::mutex>& lock) {
+    while (next_ < total_) {
+      const PartCall call = calls_[next_++];
       lock.unlock();
       call.Run();
       lock.lock();
-      if (--remaining_ == 0) done_.notify_one();
+      if (remaining_.fetch_sub(1) == 1) done_.notify_one();
+    }
+  }
+
+  void Serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      RunClaimable(lock);
+      if (stop_) return;
+      const unsigned seen = generation_.load();
+      lock.unlock();
+      const bool started = SpinWhile([&] { return generation_.load() == seen; });
+      lock.lock();
+      if (started) continue;
+      ++sleeping_;
+      wake_.wait(lock, [&] { return generation_.load() != seen || stop_; });
+      --sleeping_;
     }
   }
 
   std::atomic_flag taken_;
   std::mutex mutex_;
-  std::condition_variable done_;
-  int remaining_ = 0;  // guarded by mutex_: calls handed out and not ended
-  int handed_ = 0;     // calls handed out by the last Start
-  bool stop_ = false;  // guarded by mutex_
-  std::vector<std::unique_ptr<Worker>> workers_;  // grown and read only by the pool's holder
+  std::condition_variable wake_, done_;
+  // The current job, guarded by mutex_: its calls, the next to claim and their count.
+  const PartCall* calls_ = nullptr;
+  int next_ = 0, total_ = 0;
+  std::atomic<int> remaining_{0};        // calls not ended; changed under mutex_
+  std::atomic<unsigned> generation_{0};  // counts jobs; changed under mutex_
+  int sleeping_ = 0;                     // workers parked on wake_; guarded by mutex_
+  bool stop_ = false;                    // guarded by mutex_
+  std::vector<std::thread> workers_;     // grown only by the pool's holder
 };
 
 // Set once the pool has been destroyed at exit; later jobs use fresh threads.
@@ -172,10 +194,8 @@ void RunJob(const std::function<void(uint32_t part)>& job, int parts, uint32_t f
   if (parts == 1) {
     calls[0].Run();
   } else if (JobPool* pool = TakePool()) {
-    const PartCall* others = calls.data() + 1;
-    const int handed = pool->Start(others, parts - 1);
+    pool->Start(calls.data() + 1, parts - 1);
     calls[0].Run();
-    for (int i = handed; i < parts - 1; ++i) others[i].Run();
     pool->Finish();
     pool->Release();
   } else {

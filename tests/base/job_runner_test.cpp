@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -39,21 +40,31 @@ TEST(RunJobJobs, ACountBelowOneRunsOnePart) {
 }
 
 // Jobs after the first find their threads already running: of the parts run away from the
-// calling thread, only a worker's first finds its thread's storage fresh. Threads started per
-// job would find it fresh every time.
+// calling thread, only a thread's first finds its storage fresh. Threads started per job would
+// find it fresh every time. Part 0 waits until another part has begun elsewhere, so that every
+// job runs a part away from the caller.
 TEST(RunJobJobs, LaterJobsRunOnTheSameThreads) {
-  static thread_local int partsRunHere = 0;
+  static thread_local bool ranHere = false;
   const std::thread::id caller = std::this_thread::get_id();
-  std::atomic<int> onFreshThreads{0}, elsewhere{0};
-  for (int round = 0; round < 50; ++round)
-    RunJob([&](uint32_t) {
-      if (std::this_thread::get_id() != caller) {
-        elsewhere.fetch_add(1);
-        if (partsRunHere == 0) onFreshThreads.fetch_add(1);
+  int onFreshThreads = 0, elsewhere = 0;
+  std::mutex counts;
+  for (int round = 0; round < 100; ++round) {
+    std::atomic<bool> begunElsewhere{false};
+    RunJob([&](uint32_t part) {
+      if (part == 0) {
+        while (!begunElsewhere.load()) std::this_thread::yield();
+      } else if (std::this_thread::get_id() != caller) {
+        std::lock_guard lock(counts);
+        ++elsewhere;
+        onFreshThreads += ranHere ? 0 : 1;
+        ranHere = true;
+        begunElsewhere.store(true);
       }
-      ++partsRunHere;
     }, 3, 0);
-  EXPECT_LE(onFreshThreads.load(), 2) << "of " << elsewhere.load();
+  }
+  EXPECT_GE(elsewhere, 100);
+  // However many workers earlier jobs of this process started, they are far fewer than 50.
+  EXPECT_LE(onFreshThreads * 2, elsewhere);
 }
 
 // A part that starts a job of its own, and jobs started from two threads at once, neither wait
