@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -377,7 +378,13 @@ bool MakeSdlPlatform(Platform& platform, const std::string& script, std::string&
     session->presenter.Start(session->window, blits, count, std::move(afterwards));
   };
   platform.finishPresent = [session] { session->presenter.Finish(); };
-  platform.sleep = [](int milliseconds) { SDL_Delay(Uint32(std::max(milliseconds, 0))); };
+  platform.sleep = [](int milliseconds) {
+    // The system may end a sleep up to its timer slack late (50 microseconds by default) to
+    // gather wake-ups; the main loop's pause comes every frame, so ask for it on time.
+    static thread_local const bool punctual = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
+    (void)punctual;
+    SDL_Delay(Uint32(std::max(milliseconds, 0)));
+  };
   platform.showMessage = [session](const char* text) {
     session->presenter.Finish();
     if (session->headless) {
