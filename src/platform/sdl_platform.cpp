@@ -48,7 +48,16 @@ bool IsHeadlessDriver(const char* driver) {
   return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
-void PresentBlits(SDL_Window* window, const Blit* blits, int count);
+// The window surface the window system was last sent whole, with room for the changed rows of
+// the next present: a present that finds the same surface sends only what changed.
+struct ShownSurface {
+  SDL_Surface* surface = nullptr;
+  int width = 0, height = 0;
+  std::vector<int> changedFrom, changedTo;  // per row, the changed columns [from, to)
+  std::vector<SDL_Rect> rects;
+};
+
+void PresentBlits(SDL_Window* window, const Blit* blits, int count, ShownSurface* shown);
 
 // Runs presents on a thread of their own, one at a time, so that copying the pictures into the
 // window and the window system's showing them overlap the main loop's pause. The thread starts
@@ -72,7 +81,7 @@ class PresentWorker {
       try {
         thread_ = std::thread([this] { Run(); });
       } catch (const std::system_error&) {
-        PresentBlits(window, blits, count);
+        PresentBlits(window, blits, count, nullptr);
         if (afterwards) afterwards();
         return;
       }
@@ -93,6 +102,13 @@ class PresentWorker {
     done_.wait(lock, [this] { return !pending_; });
   }
 
+  // The window system lost or resized the window's picture: the next present sends it whole.
+  void ForgetShown() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return !pending_; });
+    shown_.surface = nullptr;
+  }
+
  private:
   void Run() {
     std::unique_lock lock(mutex_);
@@ -101,7 +117,7 @@ class PresentWorker {
       if (!pending_) return;
       // The records stay put while pending_ is set: Start waits for it to clear first.
       lock.unlock();
-      PresentBlits(window_, blits_.data(), int(blits_.size()));
+      PresentBlits(window_, blits_.data(), int(blits_.size()), &shown_);
       if (afterwards_) {
         try {
           afterwards_();
@@ -122,6 +138,7 @@ class PresentWorker {
   std::vector<Blit> blits_;
   std::function<void()> afterwards_;
   bool pending_ = false, stop_ = false;
+  ShownSurface shown_;  // used by the thread during a present; forgotten between presents
   std::thread thread_;
 };
 
@@ -262,44 +279,138 @@ bool PollEvent(SdlSession& session, WindowEvent& event) {
   return false;
 }
 
-// Paints black every pixel of row y that none of the blits covers: after a resize the window
-// surface may hold anything there (parts of old frames), and nothing else ever draws it.
-void ClearUncovered(SDL_Surface* surface, int y, const Blit* blits, int count) {
+// Calls gap(x, length) for each run of pixels of row y (in a surface `width` wide) that none of
+// the blits covers.
+template <class Gap>
+void ForEachUncovered(int width, int y, const Blit* blits, int count, Gap gap) {
   int starts[4], ends[4], n = 0;
   for (int i = 0; i < count && n < 4; ++i) {
     const Blit& b = blits[i];
     if (b.pixels && y >= b.y && y < b.y + b.height && b.width > 0) {
-      starts[n] = std::clamp(b.x, 0, surface->w);
-      ends[n] = std::clamp(b.x + b.width, 0, surface->w);
+      starts[n] = std::clamp(b.x, 0, width);
+      ends[n] = std::clamp(b.x + b.width, 0, width);
       ++n;
     }
   }
-  // Sort the few covered spans by their start, then clear the gaps between them.
+  // Sort the few covered spans by their start; the gaps lie between them.
   for (int i = 1; i < n; ++i)
     for (int j = i; j > 0 && starts[j] < starts[j - 1]; --j) {
       std::swap(starts[j], starts[j - 1]);
       std::swap(ends[j], ends[j - 1]);
     }
-  auto* row = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
-  const int bytes = surface->format->BytesPerPixel;
   int x = 0;
   for (int i = 0; i <= n; ++i) {
-    const int stop = i < n ? starts[i] : surface->w;
-    if (stop > x) std::memset(row + size_t(x) * size_t(bytes), 0, size_t(stop - x) * size_t(bytes));
+    const int stop = i < n ? starts[i] : width;
+    if (stop > x) gap(x, stop - x);
     if (i < n) x = std::max(x, ends[i]);
   }
 }
 
+// Paints black every pixel of row y that none of the blits covers: after a resize the window
+// surface may hold anything there (parts of old frames), and nothing else ever draws it.
+void ClearUncovered(SDL_Surface* surface, int y, const Blit* blits, int count) {
+  auto* row = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+  const int bytes = surface->format->BytesPerPixel;
+  ForEachUncovered(surface->w, y, blits, count, [row, bytes](int x, int length) {
+    std::memset(row + size_t(x) * size_t(bytes), 0, size_t(length) * size_t(bytes));
+  });
+}
+
+// Writes `want` (n pixels; black when null) over `have` where they differ, in blocks of 64
+// pixels, and returns the columns [from, to) written; from == to when nothing differed.
+std::pair<int, int> WriteChanged(uint32_t* have, const uint32_t* want, int n) {
+  constexpr int kBlock = 64;
+  static const uint32_t kBlack[kBlock] = {};
+  auto same = [&](int x, int length) {
+    return std::memcmp(have + x, want ? want + x : kBlack, size_t(length) * 4) == 0;
+  };
+  if (want && same(0, n)) return {0, 0};
+  int from = 0;
+  while (from < n && same(from, std::min(kBlock, n - from))) from += kBlock;
+  if (from >= n) return {0, 0};
+  int to = n;
+  while (to - kBlock > from && same(to - kBlock, kBlock)) to -= kBlock;
+  if (want)
+    std::memcpy(have + from, want + from, size_t(to - from) * 4);
+  else
+    std::memset(have + from, 0, size_t(to - from) * 4);
+  return {from, to};
+}
+
+// The incremental present: the blits and the black of what they leave uncovered are written
+// only where the surface differs, and the changed rows go out as rectangles. False when there
+// are too many rectangles to be worth sending one by one.
+bool WriteChangedRows(SDL_Surface* surface, const Blit* blits, int count, ShownSurface& shown) {
+  const int w = surface->w, h = surface->h;
+  shown.changedFrom.assign(size_t(h), w);
+  shown.changedTo.assign(size_t(h), 0);
+  auto note = [&shown](int y, int x, std::pair<int, int> written) {
+    if (written.first == written.second) return;
+    int& from = shown.changedFrom[size_t(y)];
+    int& to = shown.changedTo[size_t(y)];
+    from = std::min(from, x + written.first);
+    to = std::max(to, x + written.second);
+  };
+  auto rowOf = [surface](int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                       size_t(y) * size_t(surface->pitch));
+  };
+  // The blits in painting order, where a later one overlaps an earlier one it is written last.
+  for (int i = 0; i < count; ++i) {
+    const Blit& b = blits[i];
+    const int x0 = std::max(b.x, 0), y0 = std::max(b.y, 0);
+    const int x1 = std::min(b.x + b.width, w), y1 = std::min(b.y + b.height, h);
+    if (!b.pixels || x1 <= x0 || y1 <= y0) continue;
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* src = b.pixels + size_t(y - b.y) * size_t(b.width) + size_t(x0 - b.x);
+      note(y, x0, WriteChanged(rowOf(y) + x0, src, x1 - x0));
+    }
+  }
+  // What the blits leave uncovered is black.
+  for (int y = 0; y < h; ++y)
+    ForEachUncovered(w, y, blits, count, [&](int x, int length) {
+      note(y, x, WriteChanged(rowOf(y) + x, nullptr, length));
+    });
+  // Runs of changed rows, each as one rectangle over the columns changed in any of its rows.
+  constexpr size_t kMostRects = 64;
+  shown.rects.clear();
+  for (int y = 0; y < h;) {
+    if (shown.changedFrom[size_t(y)] >= shown.changedTo[size_t(y)]) {
+      ++y;
+      continue;
+    }
+    int from = w, to = 0, top = y;
+    for (; y < h && shown.changedFrom[size_t(y)] < shown.changedTo[size_t(y)]; ++y) {
+      from = std::min(from, shown.changedFrom[size_t(y)]);
+      to = std::max(to, shown.changedTo[size_t(y)]);
+    }
+    if (shown.rects.size() == kMostRects) return false;
+    shown.rects.push_back(SDL_Rect{from, top, to - from, y - top});
+  }
+  return true;
+}
+
 // Copies the blits into the window surface, clipped to it, clears what they leave uncovered
-// and shows the surface.
-void PresentBlits(SDL_Window* window, const Blit* blits, int count) {
+// and shows the surface. With `shown` and the same surface as the last present, only what
+// changed is written and sent; without it, or on a new surface, all of it.
+void PresentBlits(SDL_Window* window, const Blit* blits, int count, ShownSurface* shown) {
   if (!window) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  for (int y = 0; y < surface->h; ++y) ClearUncovered(surface, y, blits, count);
   const Uint32 format = surface->format->format;
   const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  if (shown && direct && shown->surface == surface && shown->width == surface->w &&
+      shown->height == surface->h) {
+    const bool fewRects = WriteChangedRows(surface, blits, count, *shown);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!fewRects)
+      SDL_UpdateWindowSurface(window);
+    else if (!shown->rects.empty())
+      SDL_UpdateWindowSurfaceRects(window, shown->rects.data(), int(shown->rects.size()));
+    return;
+  }
+  for (int y = 0; y < surface->h; ++y) ClearUncovered(surface, y, blits, count);
   for (int i = 0; i < count; ++i) {
     const Blit& b = blits[i];
     const int x0 = std::max(b.x, 0), y0 = std::max(b.y, 0);
@@ -317,7 +428,13 @@ void PresentBlits(SDL_Window* window, const Blit* blits, int count) {
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window);
+  if (SDL_UpdateWindowSurface(window) == 0 && shown && direct) {
+    shown->surface = surface;
+    shown->width = surface->w;
+    shown->height = surface->h;
+  } else if (shown) {
+    shown->surface = nullptr;
+  }
 }
 
 }  // namespace
@@ -367,11 +484,15 @@ bool MakeSdlPlatform(Platform& platform, const std::string& script, std::string&
   };
   platform.pollEvent = [session](WindowEvent& event) {
     session->presenter.Finish();
-    return PollEvent(*session, event);
+    const bool got = PollEvent(*session, event);
+    // A window shown again or resized needs its whole picture sent anew.
+    if (got && (event.type == EventType::Paint || event.type == EventType::Size))
+      session->presenter.ForgetShown();
+    return got;
   };
   platform.present = [session](const Blit* blits, int count) {
     session->presenter.Finish();
-    PresentBlits(session->window, blits, count);
+    PresentBlits(session->window, blits, count, nullptr);
   };
   platform.presentInBackground = [session](const Blit* blits, int count,
                                             std::function<void()> afterwards) {

@@ -152,18 +152,23 @@ TEST(Startup, PresentCopiesThePicturesIntoTheWindow) {
 // Whatever the window surface held (parts of old frames after a resize), a present leaves
 // black where no picture goes: between the status strip and the panel, and beside and below
 // the pictures.
-TEST(Startup, APresentPaintsUncoveredAreasBlack) {
-  Workbench wb;
+// Puts the SDL layer under `wb`, opens a 300 x 200 window and returns its surface; null when
+// any step fails or the surface does not hold 32-bit pixels.
+static SDL_Surface* OpenWindowSurface(Workbench& wb) {
   std::string error;
-  ASSERT_TRUE(MakeSdlPlatform(wb.shell.platform, "", error)) << error;
-  const Platform& platform = wb.shell.platform;
-  ASSERT_TRUE(platform.openWindow(300, 200));
+  if (!MakeSdlPlatform(wb.shell.platform, "", error) || !wb.shell.platform.openWindow(300, 200))
+    return nullptr;
   SDL_Window* window = nullptr;
   for (Uint32 id = 1; id < 1000 && !window; ++id) window = SDL_GetWindowFromID(id);
-  ASSERT_NE(window, nullptr);
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  return surface && surface->format->BytesPerPixel == 4 ? surface : nullptr;
+}
+
+TEST(Startup, APresentPaintsUncoveredAreasBlack) {
+  Workbench wb;
+  SDL_Surface* surface = OpenWindowSurface(wb);
   ASSERT_NE(surface, nullptr);
-  ASSERT_EQ(surface->format->BytesPerPixel, 4);
+  const Platform& platform = wb.shell.platform;
   const std::vector<uint32_t> grey(100 * 50, 0x00808080u), white(40 * 20, 0x00FFFFFFu);
   const Blit blits[2] = {{grey.data(), 100, 50, 0, 30}, {white.data(), 40, 20, 1, 1}};
   // At once, and in the background, ended by the wait for it or by the next event poll.
@@ -198,6 +203,60 @@ TEST(Startup, APresentPaintsUncoveredAreasBlack) {
     EXPECT_EQ(red, 0);
     EXPECT_EQ(greyCount, 100 * 50);
     EXPECT_EQ(whiteCount, 40 * 20);
+  }
+}
+
+// Frames presented in the background after the first write only what differs from the window
+// surface; the surface must still end up holding exactly the pictures over black, whatever
+// changed in them or was left on the surface. The view is 150 pixels wide so that its rows end
+// in a partial block of the comparison.
+TEST(Startup, BackgroundPresentsLeaveTheSurfaceEqualToThePictures) {
+  Workbench wb;
+  SDL_Surface* surface = OpenWindowSurface(wb);
+  ASSERT_NE(surface, nullptr);
+  const Platform& platform = wb.shell.platform;
+  constexpr int kW = 150, kH = 60;
+  std::vector<uint32_t> view(kW * kH, 0x00808080u);
+  const std::vector<uint32_t> strip(40 * 20, 0x00FFFFFFu);
+  const Blit blits[2] = {{view.data(), kW, kH, 0, 30}, {strip.data(), 40, 20, 1, 35}};
+  auto pixel = [surface](int x, int y) -> uint32_t& {
+    return static_cast<uint32_t*>(surface->pixels)[size_t(y) * size_t(surface->pitch / 4) + size_t(x)];
+  };
+  auto present = [&] {
+    platform.presentInBackground(blits, 2, nullptr);
+    platform.finishPresent();
+  };
+  present();  // the first one writes everything
+
+  struct Case { const char* name; int x, y, width; bool onSurface; };
+  const Case cases[] = {
+      {"nothing changed", 0, 0, 0, false},
+      {"the first pixel of a row", 0, 3, 1, false},
+      {"the last pixel of a row, in its partial block", kW - 1, 7, 1, false},
+      {"a run across a block border", 60, 9, 10, false},
+      {"a whole row", 0, 59, kW, false},
+      {"a pixel under the strip that overlaps the view", 5, 10, 1, false},
+      {"a stray pixel left on the surface where nothing is drawn", 250, 150, 1, true},
+      {"a stray pixel left on the surface under the view", 140, 40, 1, true},
+  };
+  uint32_t colour = 0x00102030u;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    colour += 0x00010101u;
+    for (int x = c.x; x < c.x + c.width; ++x) {
+      if (c.onSurface)
+        pixel(x, c.y) = colour;
+      else
+        view[size_t(c.y) * kW + size_t(x)] = colour;
+    }
+    present();
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        uint32_t want = 0;
+        if (x < kW && y >= 30 && y < 30 + kH) want = view[size_t(y - 30) * kW + size_t(x)];
+        if (x >= 1 && x < 41 && y >= 35 && y < 55) want = strip[size_t(y - 35) * 40 + size_t(x - 1)];
+        ASSERT_EQ(pixel(x, y) & 0xFFFFFFu, want) << x << "," << y;
+      }
   }
 }
 
