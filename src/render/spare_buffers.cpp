@@ -1,11 +1,26 @@
 #include "render/spare_buffers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Sets p[0..n) to v, writing only the blocks of 256 elements that hold anything else. A spare
+// holds the picture of two frames back, mostly the fill already (all but the object's area),
+// and reading those parts costs well under writing them.
+template <class T>
+void RefillDiffering(T* p, size_t n, T v) {
+  constexpr size_t kBlock = 256;
+  T block[kBlock];
+  std::fill_n(block, kBlock, v);
+  for (size_t i = 0; i < n; i += kBlock) {
+    const size_t length = std::min(kBlock, n - i);
+    if (std::memcmp(p + i, block, length * sizeof(T)) != 0) std::fill_n(p + i, length, v);
+  }
+}
 
 // Gives `spare` the size of `buffer` (the old contents are not kept) and fills its first n
 // elements with v; false when n is past the buffer.
@@ -15,8 +30,10 @@ bool FillLike(std::vector<T>& spare, const std::vector<T>& buffer, size_t n, T v
   if (spare.size() != buffer.size()) {
     std::vector<T>().swap(spare);
     spare.resize(buffer.size());
+    std::fill_n(spare.data(), n, v);
+  } else {
+    RefillDiffering(spare.data(), n, v);
   }
-  std::fill_n(spare.data(), n, v);
   return true;
 }
 
