@@ -370,7 +370,6 @@ void PrepareFrameVertices(const FrameState& frame, uint32_t part, uint32_t parts
   } else if (mode == kGouraud) {
     for (size_t i = first; i < last; ++i) {
       const uint32_t t = SmoothLightTexel(frame.pictures, mesh.viewVertexNormals[i]);
-      out.texel[i] = t;
       _mm_storeu_ps(&out.colour[4 * i], _mm_setr_ps(mesh.viewVertices[i].z, float(t & 255),
                                                     float((t >> 8) & 255),
                                                     float((t >> 16) & 255)));

@@ -21,7 +21,9 @@ struct ViewState {
 // round the same corners and look up the same colours again.
 struct FrameVertices {
   std::vector<int16_t> pixel;   // x, y per vertex: the view position rounded (ties to even)
-  std::vector<uint32_t> texel;  // corner colour from the smooth light map, by vertex normal
+  // Corner colour from the smooth light map, by vertex normal ("flat", "Gourad + texture"; the
+  // line modes fill it with their own map).
+  std::vector<uint32_t> texel;
   // "point light" and "Gourad": the four values a corner hands the colour walker, depth, blue,
   // green, red per vertex (the point-light colour or the smooth light map texel as floats).
   std::vector<float> colour;
