@@ -101,6 +101,12 @@ inline Float4 _mm_sub_ps(Float4 a, Float4 b) {
 inline Float4 _mm_mul_ps(Float4 a, Float4 b) {
   return {{a.f[0] * b.f[0], a.f[1] * b.f[1], a.f[2] * b.f[2], a.f[3] * b.f[3]}};
 }
+inline Float4 _mm_div_ps(Float4 a, Float4 b) {
+  return {{a.f[0] / b.f[0], a.f[1] / b.f[1], a.f[2] / b.f[2], a.f[3] / b.f[3]}};
+}
+inline Float4 _mm_sqrt_ps(Float4 a) {
+  return {{std::sqrt(a.f[0]), std::sqrt(a.f[1]), std::sqrt(a.f[2]), std::sqrt(a.f[3])}};
+}
 
 // Minimum and maximum as the instructions compute them: a < b ? a : b and a > b ? a : b, so a
 // NaN in either operand, or two zeros of either sign, give the second operand.
@@ -195,6 +201,23 @@ inline Int4 _mm_unpacklo_epi8(Int4 a, Int4 b) {
     r.b[2 * i] = a.b[i];
     r.b[2 * i + 1] = b.b[i];
   }
+  return r;
+}
+
+inline Int4 _mm_unpacklo_epi16(Int4 a, Int4 b) {
+  Int4 r;
+  for (int i = 0; i < 4; ++i) {
+    std::memcpy(r.b + 4 * i, a.b + 2 * i, 2);
+    std::memcpy(r.b + 4 * i + 2, b.b + 2 * i, 2);
+  }
+  return r;
+}
+
+// The high halves of a and b, a's first.
+inline Int4 _mm_unpackhi_epi64(Int4 a, Int4 b) {
+  Int4 r;
+  std::memcpy(r.b, a.b + 8, 8);
+  std::memcpy(r.b + 8, b.b + 8, 8);
   return r;
 }
 

@@ -288,6 +288,7 @@ void SurfaceFaceJob(const FrameState& frame, uint32_t partAndFlags) {
       const int16_t* pixel = frame.frameVertices.pixel.data();
       uint32_t lastChunk = FaceChunk(mesh, 0);
       s.ctx.chunkColour = ChunkColour(lastChunk);
+      PhongQueue queue(*s.ctx.shading);
       ForEachBandFaceIndex(frame, s, [&](int32_t f, const int32_t* v) {
         const uint32_t chunk = FaceChunk(mesh, f);
         if (chunk != lastChunk) {
@@ -303,8 +304,9 @@ void SurfaceFaceJob(const FrameState& frame, uint32_t partAndFlags) {
           q[k] = {pixel[2 * i], pixel[2 * i + 1], _mm_setr_ps(n.x, n.y, n.z, view[i].z),
                   _mm_setr_ps(u, tv, 0.0f, 0.0f)};
         }
-        PhongTriangle(q[0], q[1], q[2], s.ctx, mode == kPhongTexture);
+        PhongTriangleQueued(q[0], q[1], q[2], s.ctx, mode == kPhongTexture, queue);
       });
+      FlushPhongQueue(s.ctx, queue);
       return;
     }
     ForEachBandFace(frame, s, [&](int32_t f, const int32_t* v, WalkCorner* c) {

@@ -2,6 +2,8 @@
 
 #include "raster/simd.h"
 
+#include <bit>
+
 #include "raster/pixel_math.h"
 #include "raster/span_run.h"
 #include "raster/spans.h"
@@ -145,22 +147,128 @@ inline void Phong(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, con
                });
 }
 
-template <bool kTexture>
+// Rows 0 to 3 of `rows` as columns: lane k of x, y, z is lane 0, 1, 2 of rows[k].
+inline void Transpose(const __m128* rows, __m128& x, __m128& y, __m128& z) {
+  const __m128 t0 = _mm_shuffle_ps(rows[0], rows[1], _MM_SHUFFLE(1, 0, 1, 0));
+  const __m128 t1 = _mm_shuffle_ps(rows[0], rows[1], _MM_SHUFFLE(3, 2, 3, 2));
+  const __m128 t2 = _mm_shuffle_ps(rows[2], rows[3], _MM_SHUFFLE(1, 0, 1, 0));
+  const __m128 t3 = _mm_shuffle_ps(rows[2], rows[3], _MM_SHUFFLE(3, 2, 3, 2));
+  x = _mm_shuffle_ps(t0, t2, _MM_SHUFFLE(2, 0, 2, 0));
+  y = _mm_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 1, 3, 1));
+  z = _mm_shuffle_ps(t1, t3, _MM_SHUFFLE(2, 0, 2, 0));
+}
+
+// Lights the first `count` queued pixels (the lanes past them repeat entry 0) and writes them
+// in queue order. Lane k of each vector is entry k; the steps are PhongPixel's, channel by
+// channel, so every pixel gets the bits the one-pixel span gives it.
+template <bool kBumps>
+void ShadeQueue(const SpanContext& ctx, PhongQueue& q, int count) {
+  for (int k = count; k < PhongQueue::kSize; ++k) {
+    q.normal[k] = q.normal[0];
+    if (kBumps) q.lit[k] = q.lit[0];
+    q.base[k] = q.base[0];
+    q.shadowMask[k] = q.shadowMask[0];
+  }
+  __m128 nx, ny, nz;
+  Transpose(q.normal, nx, ny, nz);
+  __m128 mx = nx, my = ny, mz = nz;
+  if (kBumps) Transpose(q.lit, mx, my, mz);
+  const __m128 sq =
+      _mm_add_ps(_mm_add_ps(_mm_mul_ps(mx, mx), _mm_mul_ps(my, my)), _mm_mul_ps(mz, mz));
+  const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(sq));
+  nx = _mm_mul_ps(nx, inverse);
+  ny = _mm_mul_ps(ny, inverse);
+  nz = _mm_mul_ps(nz, inverse);
+  // |L_i . N'| and its 16th power for light i.
+  const __m128 signBit = _mm_set1_ps(-0.0f);
+  auto dot = [&](int i) {
+    return _mm_andnot_ps(signBit, _mm_add_ps(_mm_add_ps(_mm_mul_ps(q.lightX[i], nx),
+                                                        _mm_mul_ps(q.lightY[i], ny)),
+                                             _mm_mul_ps(q.lightZ[i], nz)));
+  };
+  const __m128 d0 = dot(0), d1 = dot(1), d2 = dot(2);
+  const __m128 e0 = Square(Square(Square(Square(d0))));
+  const __m128 e1 = Square(Square(Square(Square(d1))));
+  const __m128 e2 = Square(Square(Square(Square(d2))));
+  const __m128 shadowed = _mm_load_ps(q.shadowMask);
+  __m128 base[3];
+  Transpose(q.base, base[0], base[1], base[2]);
+  // Channel k of every pixel, rounded and shifted as PackShifted does.
+  auto channel = [&](int k) {
+    auto term = [&](int i, __m128 d, __m128 e) {
+      return _mm_add_ps(_mm_mul_ps(d, q.diffuse[i][k]), _mm_mul_ps(e, q.specular[i][k]));
+    };
+    const __m128 lighting =
+        CombineLights(_mm_andnot_ps(shadowed, term(0, d0, e0)), term(1, d1, e1), term(2, d2, e2));
+    return _mm_srai_epi32(_mm_cvtps_epi32(_mm_mul_ps(lighting, base[k])), 8);
+  };
+  const __m128i blue = channel(0), green = channel(1), red = channel(2);
+  // Saturated to bytes and interleaved: (b, r) and (g, 0) byte lanes, then pixel k's
+  // b g r 0 from words k and 4 + k.
+  const __m128i br = _mm_packs_epi32(blue, red), g0 = _mm_packs_epi32(green, _mm_setzero_si128());
+  const __m128i words = _mm_unpacklo_epi8(_mm_packus_epi16(br, br), _mm_packus_epi16(g0, g0));
+  alignas(16) uint32_t out[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_unpacklo_epi16(words, _mm_unpackhi_epi64(words, words)));
+  if (count == PhongQueue::kSize) {
+    ctx.pixels[q.pixel[0]] = out[0];
+    ctx.pixels[q.pixel[1]] = out[1];
+    ctx.pixels[q.pixel[2]] = out[2];
+    ctx.pixels[q.pixel[3]] = out[3];
+  } else {
+    for (int e = 0; e < count; ++e) ctx.pixels[q.pixel[e]] = out[e];
+  }
+}
+
+inline void ShadeQueue(const SpanContext& ctx, PhongQueue& q) {
+  if (q.count == 0) return;
+  if (ctx.shading->bumps)
+    ShadeQueue<true>(ctx, q, q.count);
+  else
+    ShadeQueue<false>(ctx, q, q.count);
+  q.count = 0;
+}
+
+template <bool kTexture, bool kBumps>
 void PhongTriangleWith(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
-                       const SpanContext& ctx) {
-  const PhongPixel<kTexture> pixel(ctx);
+                       const SpanContext& ctx, PhongQueue& q) {
+  const PerPixelShading& s = *ctx.shading;
+  const __m128 chunk = ColourChannels(ctx.chunkColour);
+  const float* shadowDepth = s.shadowDepth;
+  float* depth = ctx.depth;
+  const float kHidden = std::bit_cast<float>(~0u);
+  int count = q.count;
   WalkVectorTriangle(a, b, c, ctx.band, [&](int32_t y, const VectorRun& run) {
     const size_t row = size_t(y) * size_t(ctx.pitch);
     __m128 normalDepth = run.a, uv = run.b;
     for (int32_t x = run.x0; x < run.x1; ++x) {
+      const size_t p = row + size_t(x);
       const float z = _mm_cvtss_f32(_mm_shuffle_ps(normalDepth, normalDepth, _MM_SHUFFLE(3, 3, 3, 3)));
-      const float u = _mm_cvtss_f32(uv);
-      const float v = _mm_cvtss_f32(_mm_shuffle_ps(uv, uv, _MM_SHUFFLE(1, 1, 1, 1)));
-      pixel(row + size_t(x), z, normalDepth, u, v);
+      if (z < depth[p]) {
+        depth[p] = z;
+        const float u = _mm_cvtss_f32(uv);
+        const float v = _mm_cvtss_f32(_mm_shuffle_ps(uv, uv, _MM_SHUFFLE(1, 1, 1, 1)));
+        q.normal[count] = normalDepth;
+        if (kBumps) {
+          alignas(16) float bump[4] = {0, 0, 0, 0};
+          BumpOffset(ctx.bumpMap, u, v, s.bumpFactor[0], bump);
+          q.lit[count] = _mm_add_ps(normalDepth, _mm_load_ps(bump));
+        }
+        q.base[count] = kTexture ? Texel(ctx.addressing, u, v) : chunk;
+        float hidden = 0.0f;
+        if (shadowDepth != nullptr && !(z < shadowDepth[p])) hidden = kHidden;
+        q.shadowMask[count] = hidden;
+        q.pixel[count] = p;
+        if (++count == PhongQueue::kSize) {
+          ShadeQueue<kBumps>(ctx, q, PhongQueue::kSize);
+          count = 0;
+        }
+      }
       normalDepth = _mm_add_ps(normalDepth, run.ga);
       uv = _mm_add_ps(uv, run.gb);
     }
   });
+  q.count = count;
 }
 
 // Modes 17 and 18: every layer adds light; the nearest its diffuse and ambient light, the
@@ -290,12 +398,36 @@ void PhongSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
   Phong<true>(ctx, y, xl, xr, left, right);
 }
 
+void PhongTriangleQueued(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
+                         const SpanContext& ctx, bool texture, PhongQueue& queue) {
+  const bool bumps = ctx.shading->bumps;
+  if (texture)
+    bumps ? PhongTriangleWith<true, true>(a, b, c, ctx, queue)
+          : PhongTriangleWith<true, false>(a, b, c, ctx, queue);
+  else
+    bumps ? PhongTriangleWith<false, true>(a, b, c, ctx, queue)
+          : PhongTriangleWith<false, false>(a, b, c, ctx, queue);
+}
+
+void FlushPhongQueue(const SpanContext& ctx, PhongQueue& queue) { ShadeQueue(ctx, queue); }
+
+PhongQueue::PhongQueue(const PerPixelShading& s) {
+  for (int i = 0; i < 3; ++i) {
+    lightX[i] = _mm_set1_ps(s.lightX[i]);
+    lightY[i] = _mm_set1_ps(s.lightY[i]);
+    lightZ[i] = _mm_set1_ps(s.lightZ[i]);
+    for (int k = 0; k < 3; ++k) {
+      diffuse[i][k] = _mm_set1_ps(s.diffuse[i][k]);
+      specular[i][k] = _mm_set1_ps(s.specular[i][k]);
+    }
+  }
+}
+
 void PhongTriangle(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
                    const SpanContext& ctx, bool texture) {
-  if (texture)
-    PhongTriangleWith<true>(a, b, c, ctx);
-  else
-    PhongTriangleWith<false>(a, b, c, ctx);
+  PhongQueue queue(*ctx.shading);
+  PhongTriangleQueued(a, b, c, ctx, texture, queue);
+  FlushPhongQueue(ctx, queue);
 }
 
 void GlassSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,

@@ -75,6 +75,34 @@ void PhongSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
 // values: a = (nx, ny, nz, z), b = (u, v, 0, 0).
 void PhongTriangle(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
                    const SpanContext& ctx, bool texture);
+
+// Pixels of "real Phong" / "Phong + texture" that won the depth test and wait to be lit four at
+// a time, one pixel per vector lane, with the operations of the one-pixel span in the same order
+// (same bits). Entries keep their order, so a pixel drawn twice ends with the later colour. The
+// entries only hold values: the view may be written between pushes, and the pixels reach it when
+// four are queued or at FlushPhongQueue.
+struct PhongQueue {
+  static constexpr int kSize = 4;
+  __m128 normal[kSize];  // interpolated normal in lanes 0 to 2
+  __m128 lit[kSize];     // what the normal is scaled by the length of: itself plus the bump offset
+  __m128 base[kSize];    // chunk colour or bilinear texel (blue, green, red, 0)
+  alignas(16) float shadowMask[kSize];  // all bits set where light 0's shadow map hides the point
+  size_t pixel[kSize];
+  int count = 0;
+  // The shading record's light values, each in all four lanes: direction x, y, z of light i;
+  // diffuse and specular channel k of light i at [i][k].
+  __m128 lightX[3], lightY[3], lightZ[3], diffuse[3][3], specular[3][3];
+
+  explicit PhongQueue(const PerPixelShading& shading);
+};
+
+// PhongTriangle through a queue that lives across triangles (small triangles fill it together);
+// the chunk colour is taken from ctx when a pixel is queued. Every queued pixel is in the view
+// after FlushPhongQueue.
+void PhongTriangleQueued(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
+                         const SpanContext& ctx, bool texture, PhongQueue& queue);
+void FlushPhongQueue(const SpanContext& ctx, PhongQueue& queue);
+
 void GlassSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
                const float* right);
 void GlassSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,

@@ -192,6 +192,7 @@ TEST(SimdPortable, FloatOperationsMatchTheNativeInstructions) {
   SAME_BINARY(_mm_sub_ss, true);
   SAME_BINARY(_mm_mul_ss, true);
   SAME_BINARY(_mm_div_ss, true);
+  SAME_BINARY(_mm_div_ps, true);
   // Selections and bit operations keep the exact bits, NaNs included.
   SAME_BINARY(_mm_min_ps, false);
   SAME_BINARY(_mm_max_ps, false);
@@ -200,6 +201,9 @@ TEST(SimdPortable, FloatOperationsMatchTheNativeInstructions) {
   ExpectSameOnPairs<N, P>(
       "_mm_sqrt_ss", v, [](N a, N) { return _mm_sqrt_ss(a); },
       [](P a, P) { return sp::_mm_sqrt_ss(a); }, true);
+  ExpectSameOnPairs<N, P>(
+      "_mm_sqrt_ps", v, [](N a, N) { return _mm_sqrt_ps(a); },
+      [](P a, P) { return sp::_mm_sqrt_ps(a); }, true);
   ExpectSameOnPairs<N, P>(
       "_mm_cvtps_epi32", v, [](N a, N) { return _mm_cvtps_epi32(a); },
       [](P a, P) { return sp::_mm_cvtps_epi32(a); });
@@ -244,6 +248,8 @@ TEST(SimdPortable, IntegerOperationsMatchTheNativeInstructions) {
 #define SAME_BINARY(op) \
   ExpectSameOnPairs<N, P>(#op, v, [](N a, N b) { return op(a, b); }, [](P a, P b) { return sp::op(a, b); })
   SAME_BINARY(_mm_unpacklo_epi8);
+  SAME_BINARY(_mm_unpacklo_epi16);
+  SAME_BINARY(_mm_unpackhi_epi64);
   SAME_BINARY(_mm_packs_epi32);
   SAME_BINARY(_mm_packus_epi16);
   SAME_BINARY(_mm_avg_epu8);

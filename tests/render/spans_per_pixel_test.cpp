@@ -140,6 +140,22 @@ TEST(PhongSpan, BumpsChangeOnlyTheBrightnessAndOnlyWhenOn) {
   EXPECT_EQ(on & 255, (on >> 8) & 255);
 }
 
+// Lights, a noisy texture and bump map, bumps and shadow map as the Phong comparisons use them.
+void SetUpPhongRig(SpanRig& rig, bool bumps, const float* shadow) {
+  rig.Light(0, {200, 120, 40}, {10, 20, 30}, {90, 60, 250});
+  rig.Light(1, {30, 180, 90}, {5, 5, 5}, {40, 40, 40});
+  rig.Light(2, {60, 60, 220}, {0, 9, 0}, {250, 10, 10});
+  uint32_t texSeed = 7;
+  for (size_t i = 0; i < rig.texture.size(); ++i) {
+    texSeed = texSeed * 1103515245u + 12345u;
+    rig.texture[i] = texSeed >> 8;
+    rig.bump[i] = uint8_t(texSeed >> 24);
+  }
+  rig.shading.bumps = bumps;
+  rig.shading.bumpFactor[0] = rig.shading.bumpFactor[1] = 0.0387f;
+  rig.shading.shadowDepth = shadow;
+}
+
 TEST(PhongTriangle, DrawsExactlyWhatTheWalkerWithThePhongSpansDraws) {
   // Overlapping triangles in and beyond the view, with and without texture, bumps and a shadow
   // map, in the whole view and in quadrants: both buffers bit for bit against WalkTriangle with
@@ -157,18 +173,7 @@ TEST(PhongTriangle, DrawsExactlyWhatTheWalkerWithThePhongSpansDraws) {
     for (const BandRect& band : bands) {
       SpanRig general, fused;
       for (SpanRig* rig : {&general, &fused}) {
-        rig->Light(0, {200, 120, 40}, {10, 20, 30}, {90, 60, 250});
-        rig->Light(1, {30, 180, 90}, {5, 5, 5}, {40, 40, 40});
-        rig->Light(2, {60, 60, 220}, {0, 9, 0}, {250, 10, 10});
-        uint32_t texSeed = 7;
-        for (size_t i = 0; i < rig->texture.size(); ++i) {
-          texSeed = texSeed * 1103515245u + 12345u;
-          rig->texture[i] = texSeed >> 8;
-          rig->bump[i] = uint8_t(texSeed >> 24);
-        }
-        rig->shading.bumps = bumps;
-        rig->shading.bumpFactor[0] = rig->shading.bumpFactor[1] = 0.0387f;
-        rig->shading.shadowDepth = shadowed ? shadow.data() : nullptr;
+        SetUpPhongRig(*rig, bumps, shadowed ? shadow.data() : nullptr);
         rig->ctx.band = band;
       }
       for (int i = 0; i < 300; ++i) {
@@ -201,6 +206,54 @@ TEST(PhongTriangle, DrawsExactlyWhatTheWalkerWithThePhongSpansDraws) {
                               [](uint32_t p) { return p != 0; }),
                 100);
     }
+  }
+}
+
+TEST(PhongTriangle, AQueueSharedByManyTrianglesKeepsTheirDrawingOrder) {
+  // Small triangles piled on a 12 x 10 patch, each with its own chunk colour, through one queue
+  // flushed only at the end: a pixel is often queued again before its first entry is lit, and
+  // must end with the colour of the last triangle that passed the depth test there.
+  uint32_t seed = 5;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return int32_t((seed >> 8) % uint32_t(range));
+  };
+  std::vector<float> shadow(size_t(SpanRig::kW) * SpanRig::kH);
+  for (float& d : shadow) d = float(next(100));
+  for (int variant = 0; variant < 8; ++variant) {
+    const bool texture = variant & 1, bumps = variant & 2, shadowed = variant & 4;
+    SpanRig general, queued;
+    for (SpanRig* rig : {&general, &queued})
+      SetUpPhongRig(*rig, bumps, shadowed ? shadow.data() : nullptr);
+    PhongQueue queue(queued.shading);
+    for (int i = 0; i < 400; ++i) {
+      WalkCorner w[3];
+      VectorCorner q[3];
+      for (int k = 0; k < 3; ++k) {
+        w[k].x = 20 + next(12);
+        w[k].y = 10 + next(10);
+        float* v = w[k].values;
+        v[0] = float(next(200)) * 0.5f;
+        v[1] = float(next(200) - 100) * 0.01f;
+        v[2] = float(next(200) - 100) * 0.01f;
+        v[3] = float(next(100)) * -0.01f;
+        v[4] = float(next(600)) * 0.9f;
+        v[5] = float(next(600)) * 0.9f;
+        q[k] = {w[k].x, w[k].y, _mm_setr_ps(v[1], v[2], v[3], v[0]),
+                _mm_setr_ps(v[4], v[5], 0.0f, 0.0f)};
+      }
+      general.ctx.chunkColour = queued.ctx.chunkColour = uint32_t(i + 1) * 0x9E3779B9u;
+      WalkTriangle<kPerPixelValues>(w[0], w[1], w[2], general.ctx,
+                                    texture ? PhongSpanTexture : PhongSpanChunk);
+      PhongTriangleQueued(q[0], q[1], q[2], queued.ctx, texture, queue);
+    }
+    FlushPhongQueue(queued.ctx, queue);
+    ASSERT_EQ(queued.pixels, general.pixels) << "variant " << variant;
+    ASSERT_EQ(0, std::memcmp(queued.depth.data(), general.depth.data(),
+                             queued.depth.size() * sizeof(float)));
+    EXPECT_GT(std::count_if(queued.pixels.begin(), queued.pixels.end(),
+                            [](uint32_t p) { return p != 0; }),
+              80);
   }
 }
 
