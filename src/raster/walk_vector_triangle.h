@@ -41,33 +41,54 @@ inline void EdgeSteps(const VectorCorner& upper, const VectorCorner& lower, int3
   }
 }
 
+// The part of run xl..xr between columns xmin and xmax (which it reaches), its values moved to
+// its first column from the left end; the steps are already in `run`.
+inline void Piece(int32_t xmin, int32_t xmax, int32_t xl, int32_t xr, __m128 la, __m128 lb,
+                  VectorRun& run) {
+  run.a = la;
+  run.b = lb;
+  run.x0 = xl;
+  run.x1 = xr < xmax ? xr : xmax;
+  if (xl < xmin) {
+    const __m128 skipped = _mm_set1_ps(float(xmin - xl));
+    run.a = _mm_add_ps(run.a, _mm_mul_ps(skipped, run.ga));
+    run.b = _mm_add_ps(run.b, _mm_mul_ps(skipped, run.gb));
+    run.x0 = xmin;
+  }
+}
+
+// A run that reaches the band: the part left of `split`, then the part right of it, each as a
+// band of its own columns would draw it. Kept inline so the row loop's state and the span's
+// stay in registers.
 template <class Span>
-inline void Run(const BandRect& band, int32_t y, int32_t xl, int32_t xr, __m128 la, __m128 lb,
-                __m128 ra, __m128 rb, Span& span) {
+[[gnu::always_inline]] inline void Run(const BandRect& band, int32_t split, int32_t y, int32_t xl, int32_t xr, __m128 la,
+                __m128 lb, __m128 ra, __m128 rb, Span& span) {
   VectorRun run;
   const __m128 inverse = _mm_set1_ps(1.0f / float(xr - xl));
   run.ga = _mm_mul_ps(_mm_sub_ps(ra, la), inverse);
   run.gb = _mm_mul_ps(_mm_sub_ps(rb, lb), inverse);
-  run.a = la;
-  run.b = lb;
-  run.x0 = xl;
-  run.x1 = xr < band.xmax ? xr : band.xmax;
-  if (xl < band.xmin) {
-    const __m128 skipped = _mm_set1_ps(float(band.xmin - xl));
-    run.a = _mm_add_ps(run.a, _mm_mul_ps(skipped, run.ga));
-    run.b = _mm_add_ps(run.b, _mm_mul_ps(skipped, run.gb));
-    run.x0 = band.xmin;
+  const bool left = xl < split && xr > band.xmin;
+  const bool right = split < band.xmax && xl < band.xmax && xr > split;
+  for (int piece = left ? 0 : 1; piece < (right ? 2 : 1); ++piece) {
+    if (piece == 0)
+      Piece(band.xmin, split, xl, xr, la, lb, run);
+    else
+      Piece(split, band.xmax, xl, xr, la, lb, run);
+    span(y, run);
   }
-  span(y, run);
 }
 
 }  // namespace walk_vector_detail
 
 // Rasterizes one triangle within `band` with WalkTriangle's rules and calls span(y, run) for
-// every row that has pixels in the band.
+// every row that has pixels in the band. With `split` inside the band's columns the band is
+// walked as two bands side by side (columns xmin..split and split..xmax): a row reaching both
+// gives two runs, the right one with its values moved to column `split` from the row's left
+// end, exactly as walking the triangle once in each of the two bands would give them.
 template <class Span>
 inline void WalkVectorTriangle(const VectorCorner& a, const VectorCorner& b,
-                               const VectorCorner& c, const BandRect& band, Span&& span) {
+                               const VectorCorner& c, const BandRect& band, int32_t split,
+                               Span&& span) {
   using namespace walk_vector_detail;
   const VectorCorner* t = &a;
   const VectorCorner* m = &b;
@@ -93,10 +114,10 @@ inline void WalkVectorTriangle(const VectorCorner& a, const VectorCorner& b,
         const int32_t xl = longX >> 10, xr = shortX >> 10;
         if (xl < xr) {
           if (xl < band.xmax && xr > band.xmin)
-            Run(band, y, xl, xr, longA, longB, shortA, shortB, span);
+            Run(band, split, y, xl, xr, longA, longB, shortA, shortB, span);
         } else if (xr < xl) {
           if (xr < band.xmax && xl > band.xmin)
-            Run(band, y, xr, xl, shortA, shortB, longA, longB, span);
+            Run(band, split, y, xr, xl, shortA, shortB, longA, longB, span);
         }
       }
       longX += longSlope;
@@ -112,4 +133,10 @@ inline void WalkVectorTriangle(const VectorCorner& a, const VectorCorner& b,
     shortB = m->b;
     yEnd = btm->y;
   }
+}
+
+template <class Span>
+inline void WalkVectorTriangle(const VectorCorner& a, const VectorCorner& b,
+                               const VectorCorner& c, const BandRect& band, Span&& span) {
+  WalkVectorTriangle(a, b, c, band, band.xmax, span);
 }

@@ -266,9 +266,73 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
   }
 }
 
+namespace {
+
+// "real Phong" and "Phong + texture" over the job's band (set up by StartPerPixelJob), its rows
+// cut at column `split` when that lies inside the band (see WalkVectorTriangle). Corners
+// straight from the vertex arrays, with SetPerPixelCorners' values; neighbouring faces mostly
+// share a chunk, so its colour is worked out only when the chunk changes. The pixels that win
+// the depth test are lit four at a time.
+void DrawPhongFaces(const FrameState& frame, JobSetup& s, int32_t split, bool texture) {
+  const Mesh& mesh = frame.mesh;
+  const Vec3* normals = mesh.viewVertexNormals.data();
+  const Vec3* view = mesh.viewVertices.data();
+  const int16_t* pixel = frame.frameVertices.pixel.data();
+  const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
+  const float factor = s.ctx.addressing.factor;
+  uint32_t lastChunk = FaceChunk(mesh, 0);
+  s.ctx.chunkColour = ChunkColour(lastChunk);
+  PhongQueue queue(*s.ctx.shading);
+  ForEachBandFaceIndex(frame, s, [&](int32_t f, const int32_t* v) {
+    const uint32_t chunk = FaceChunk(mesh, f);
+    if (chunk != lastChunk) {
+      lastChunk = chunk;
+      s.ctx.chunkColour = ChunkColour(chunk);
+    }
+    VectorCorner q[3];
+    for (int k = 0; k < 3; ++k) {
+      const size_t i = size_t(v[k]);
+      const Vec3& n = normals[i];
+      const float u = hasUV ? mesh.vertexUV[i].u * factor : 0.0f;
+      const float tv = hasUV ? mesh.vertexUV[i].v * factor : 0.0f;
+      q[k] = {pixel[2 * i], pixel[2 * i + 1], _mm_setr_ps(n.x, n.y, n.z, view[i].z),
+              _mm_setr_ps(u, tv, 0.0f, 0.0f)};
+    }
+    PhongTriangleQueued(q[0], q[1], q[2], s.ctx, split, texture, queue);
+  });
+  FlushPhongQueue(s.ctx, queue);
+}
+
+// Band `part`'s two quadrants in one pass over the faces: each quadrant's planar shadow, then
+// the faces with every row cut at the quadrants' border column, each piece drawn as that
+// quadrant's own job draws it.
+void PhongQuadrantPair(const FrameState& frame, uint32_t part, int mode) {
+  JobSetup s = StartJob(frame, 2 * part, true);
+  const int32_t split = s.band.xmax;
+  DrawBandShadow(frame, FaceJobBand(frame.layout, 2 * part + 1, true));
+  s.band = FaceJobBand(frame.layout, part, false);
+  s.ctx.band = s.band;
+  if (StartPerPixelJob(frame, mode, s.band, s.ctx) == nullptr) return;
+  DrawPhongFaces(frame, s, split, mode == kPhongTexture);
+}
+
+}  // namespace
+
+int PerPixelJobParts(int mode) {
+  return mode == kRealPhong || mode == kPhongTexture ? 2 : 4;
+}
+
+uint32_t PerPixelJobFlags(int mode) {
+  return mode == kRealPhong || mode == kPhongTexture ? kQuadrantPairFlag : 0;
+}
+
 void SurfaceFaceJob(const FrameState& frame, uint32_t partAndFlags) {
   const uint32_t part = partAndFlags & kJobPartMask;
   const int mode = frame.settings.displayingModel;
+  if ((partAndFlags & kQuadrantPairFlag) && (mode == kRealPhong || mode == kPhongTexture)) {
+    PhongQuadrantPair(frame, part, mode);
+    return;
+  }
   JobSetup s = StartJob(frame, part, mode > kBumpTexture);
   const Mesh& mesh = frame.mesh;
   const Vec3* normals = mesh.viewVertexNormals.data();
@@ -281,32 +345,7 @@ void SurfaceFaceJob(const FrameState& frame, uint32_t partAndFlags) {
     const SpanFn perPixel = StartPerPixelJob(frame, mode, s.band, s.ctx);
     if (perPixel == nullptr) return;
     if (mode == kRealPhong || mode == kPhongTexture) {
-      // The Phong span inlined into its walk (same pixels as the span through WalkTriangle).
-      // Corners straight from the vertex arrays, with SetPerPixelCorners' values; neighbouring
-      // faces mostly share a chunk, so its colour is worked out only when the chunk changes.
-      const Vec3* view = mesh.viewVertices.data();
-      const int16_t* pixel = frame.frameVertices.pixel.data();
-      uint32_t lastChunk = FaceChunk(mesh, 0);
-      s.ctx.chunkColour = ChunkColour(lastChunk);
-      PhongQueue queue(*s.ctx.shading);
-      ForEachBandFaceIndex(frame, s, [&](int32_t f, const int32_t* v) {
-        const uint32_t chunk = FaceChunk(mesh, f);
-        if (chunk != lastChunk) {
-          lastChunk = chunk;
-          s.ctx.chunkColour = ChunkColour(chunk);
-        }
-        VectorCorner q[3];
-        for (int k = 0; k < 3; ++k) {
-          const size_t i = size_t(v[k]);
-          const Vec3& n = normals[i];
-          const float u = hasUV ? mesh.vertexUV[i].u * factor : 0.0f;
-          const float tv = hasUV ? mesh.vertexUV[i].v * factor : 0.0f;
-          q[k] = {pixel[2 * i], pixel[2 * i + 1], _mm_setr_ps(n.x, n.y, n.z, view[i].z),
-                  _mm_setr_ps(u, tv, 0.0f, 0.0f)};
-        }
-        PhongTriangleQueued(q[0], q[1], q[2], s.ctx, mode == kPhongTexture, queue);
-      });
-      FlushPhongQueue(s.ctx, queue);
+      DrawPhongFaces(frame, s, s.band.xmax, mode == kPhongTexture);
       return;
     }
     ForEachBandFace(frame, s, [&](int32_t f, const int32_t* v, WalkCorner* c) {

@@ -11,6 +11,8 @@
 constexpr uint32_t kJobPartMask = 0xFFFF;
 constexpr uint32_t kEnvironmentCoordinatesFlag = 0xC0000000;  // normals become (eu, ev)
 constexpr uint32_t kLineFlag = 0x20000000;  // draw the lines or nodes instead (main thread)
+// Per-pixel modes: part p (0 or 1) draws quadrants 2p and 2p + 1 in one pass over the faces.
+constexpr uint32_t kQuadrantPairFlag = 0x10000000;
 
 // Per-vertex values every face job reads (see FrameVertices): SizeFrameVertices makes room for
 // the current vertex count; PrepareFrameVertices fills part `part` of `parts` equal slices of the
@@ -26,8 +28,14 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags);
 
 // Faces shaded per pixel from maps and textures: "environment", "bump", "texture",
 // "environment + texture", "bump + texture" in two bands, and the modes from "real Phong" on in
-// four quadrants (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right).
+// four quadrants (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right); with
+// kQuadrantPairFlag ("real Phong" and "Phong + texture") a part draws the two quadrants of band
+// `part`, each pixel exactly as its quadrant's job would.
 void SurfaceFaceJob(const FrameState& frame, uint32_t partAndFlags);
+
+// The parts and flags the frame driver runs SurfaceFaceJob with for a per-pixel mode.
+int PerPixelJobParts(int mode);
+uint32_t PerPixelJobFlags(int mode);
 
 // "display shadow": the planar shadow of the band, drawn by every face job before its faces
 // (and once over the whole view for the line modes). Nothing while the item is "off".

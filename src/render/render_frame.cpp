@@ -225,7 +225,8 @@ void RenderFrame(const FrameState& frame) {
     case FramePath::Quadrants:
       std::fill_n(frame.view.layerCounts.data(), n, uint8_t(0));
       PreparePerPixelFrame(frame, mode, shadowMaps);
-      RunJob([&frame](uint32_t part) { SurfaceFaceJob(frame, part); }, 4, 0);
+      RunJob([&frame](uint32_t part) { SurfaceFaceJob(frame, part); }, PerPixelJobParts(mode),
+             PerPixelJobFlags(mode));
       FinishPerPixelFrame(frame);
       break;
   }

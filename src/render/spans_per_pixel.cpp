@@ -231,14 +231,14 @@ inline void ShadeQueue(const SpanContext& ctx, PhongQueue& q) {
 
 template <bool kTexture, bool kBumps>
 void PhongTriangleWith(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
-                       const SpanContext& ctx, PhongQueue& q) {
+                       const SpanContext& ctx, int32_t split, PhongQueue& q) {
   const PerPixelShading& s = *ctx.shading;
   const __m128 chunk = ColourChannels(ctx.chunkColour);
   const float* shadowDepth = s.shadowDepth;
   float* depth = ctx.depth;
   const float kHidden = std::bit_cast<float>(~0u);
   int count = q.count;
-  WalkVectorTriangle(a, b, c, ctx.band, [&](int32_t y, const VectorRun& run) {
+  WalkVectorTriangle(a, b, c, ctx.band, split, [&](int32_t y, const VectorRun& run) {
     const size_t row = size_t(y) * size_t(ctx.pitch);
     __m128 normalDepth = run.a, uv = run.b;
     for (int32_t x = run.x0; x < run.x1; ++x) {
@@ -399,14 +399,14 @@ void PhongSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
 }
 
 void PhongTriangleQueued(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
-                         const SpanContext& ctx, bool texture, PhongQueue& queue) {
+                         const SpanContext& ctx, int32_t split, bool texture, PhongQueue& queue) {
   const bool bumps = ctx.shading->bumps;
   if (texture)
-    bumps ? PhongTriangleWith<true, true>(a, b, c, ctx, queue)
-          : PhongTriangleWith<true, false>(a, b, c, ctx, queue);
+    bumps ? PhongTriangleWith<true, true>(a, b, c, ctx, split, queue)
+          : PhongTriangleWith<true, false>(a, b, c, ctx, split, queue);
   else
-    bumps ? PhongTriangleWith<false, true>(a, b, c, ctx, queue)
-          : PhongTriangleWith<false, false>(a, b, c, ctx, queue);
+    bumps ? PhongTriangleWith<false, true>(a, b, c, ctx, split, queue)
+          : PhongTriangleWith<false, false>(a, b, c, ctx, split, queue);
 }
 
 void FlushPhongQueue(const SpanContext& ctx, PhongQueue& queue) { ShadeQueue(ctx, queue); }
@@ -426,7 +426,7 @@ PhongQueue::PhongQueue(const PerPixelShading& s) {
 void PhongTriangle(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
                    const SpanContext& ctx, bool texture) {
   PhongQueue queue(*ctx.shading);
-  PhongTriangleQueued(a, b, c, ctx, texture, queue);
+  PhongTriangleQueued(a, b, c, ctx, ctx.band.xmax, texture, queue);
   FlushPhongQueue(ctx, queue);
 }
 

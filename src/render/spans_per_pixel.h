@@ -98,9 +98,10 @@ struct PhongQueue {
 
 // PhongTriangle through a queue that lives across triangles (small triangles fill it together);
 // the chunk colour is taken from ctx when a pixel is queued. Every queued pixel is in the view
-// after FlushPhongQueue.
+// after FlushPhongQueue. With `split` inside ctx.band's columns the band is drawn as two bands
+// side by side, split at that column (see WalkVectorTriangle); ctx.band.xmax draws it whole.
 void PhongTriangleQueued(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
-                         const SpanContext& ctx, bool texture, PhongQueue& queue);
+                         const SpanContext& ctx, int32_t split, bool texture, PhongQueue& queue);
 void FlushPhongQueue(const SpanContext& ctx, PhongQueue& queue);
 
 void GlassSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,

@@ -212,7 +212,8 @@ TEST(PhongTriangle, DrawsExactlyWhatTheWalkerWithThePhongSpansDraws) {
 TEST(PhongTriangle, AQueueSharedByManyTrianglesKeepsTheirDrawingOrder) {
   // Small triangles piled on a 12 x 10 patch, each with its own chunk colour, through one queue
   // flushed only at the end: a pixel is often queued again before its first entry is lit, and
-  // must end with the colour of the last triangle that passed the depth test there.
+  // must end with the colour of the last triangle that passed the depth test there. Split at
+  // column 26, the view is drawn as its two halves would be, each walked on its own.
   uint32_t seed = 5;
   auto next = [&seed](int range) {
     seed = seed * 1664525u + 1013904223u;
@@ -220,8 +221,10 @@ TEST(PhongTriangle, AQueueSharedByManyTrianglesKeepsTheirDrawingOrder) {
   };
   std::vector<float> shadow(size_t(SpanRig::kW) * SpanRig::kH);
   for (float& d : shadow) d = float(next(100));
-  for (int variant = 0; variant < 8; ++variant) {
+  for (int variant = 0; variant < 16; ++variant) {
     const bool texture = variant & 1, bumps = variant & 2, shadowed = variant & 4;
+    const int32_t split = variant & 8 ? 26 : SpanRig::kW;
+    const BandRect halves[2] = {{0, SpanRig::kH, 0, split}, {0, SpanRig::kH, split, SpanRig::kW}};
     SpanRig general, queued;
     for (SpanRig* rig : {&general, &queued})
       SetUpPhongRig(*rig, bumps, shadowed ? shadow.data() : nullptr);
@@ -243,9 +246,12 @@ TEST(PhongTriangle, AQueueSharedByManyTrianglesKeepsTheirDrawingOrder) {
                 _mm_setr_ps(v[4], v[5], 0.0f, 0.0f)};
       }
       general.ctx.chunkColour = queued.ctx.chunkColour = uint32_t(i + 1) * 0x9E3779B9u;
-      WalkTriangle<kPerPixelValues>(w[0], w[1], w[2], general.ctx,
-                                    texture ? PhongSpanTexture : PhongSpanChunk);
-      PhongTriangleQueued(q[0], q[1], q[2], queued.ctx, texture, queue);
+      for (const BandRect& half : halves) {
+        general.ctx.band = half;
+        WalkTriangle<kPerPixelValues>(w[0], w[1], w[2], general.ctx,
+                                      texture ? PhongSpanTexture : PhongSpanChunk);
+      }
+      PhongTriangleQueued(q[0], q[1], q[2], queued.ctx, split, texture, queue);
     }
     FlushPhongQueue(queued.ctx, queue);
     ASSERT_EQ(queued.pixels, general.pixels) << "variant " << variant;
