@@ -19,7 +19,7 @@ run() {  # name, events, arguments...
 }
 
 # 10 frames of start-up, then 300 measured ones.
-run "fels.3ds, flat" "wait:310;key:Escape" tests/data/models/3ds/fels.3ds
+run "fels.3ds, start-up mode (spot light)" "wait:310;key:Escape" tests/data/models/3ds/fels.3ds
 # The picker is cancelled (the heart), then Space opens "displaying model" and Down, Down,
 # Return choose Gouraud.
 run "heart, Gouraud" "key:Escape;key:Space;key:Down;key:Down;key:Return;wait:310;key:Escape"
