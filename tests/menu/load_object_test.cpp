@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "file_fixtures.h"
+#include "../files/file_fixtures.h"
 #include "menu/load_object.h"
 #include "files/writers.h"
 #include "mesh/mesh_ops.h"
