@@ -62,9 +62,19 @@ inline Int4 Join(const Lanes<T, 16 / sizeof(T)>& l) {
 
 // The x86 conversion: in range it rounds (ties to even) or truncates; NaN and values outside
 // [-2^31, 2^31) give the "integer indefinite" value INT32_MIN.
+// Rounds half-way cases to the even neighbour whatever the floating-point rounding mode is
+// (v - trunc(v) is exact for every float).
+inline float RoundTiesToEven(float v) {
+  const float whole = std::trunc(v);
+  const float fraction = std::fabs(v - whole);
+  if (fraction > 0.5f || (fraction == 0.5f && std::fmod(whole, 2.0f) != 0.0f))
+    return whole + std::copysign(1.0f, v);
+  return whole;
+}
+
 inline int32_t ConvertRounded(float v) {
   if (!(v >= -2147483648.0f && v < 2147483648.0f)) return INT32_MIN;
-  return int32_t(__builtin_roundevenf(v));
+  return int32_t(RoundTiesToEven(v));
 }
 
 inline int32_t ConvertTruncated(float v) {
