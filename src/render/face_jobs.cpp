@@ -124,6 +124,21 @@ inline uint32_t FlatColour(uint32_t a, uint32_t b, uint32_t c) {
 
 }  // namespace
 
+void DrawBandDepthPass(const FrameState& frame, DepthSpanFn span, const DepthSpanTarget& target) {
+  const Mesh& mesh = frame.mesh;
+  if (mesh.viewVertices.size() < size_t(std::max(mesh.vertexCount, 0))) return;
+  JobSetup s{};
+  s.culling = false;
+  s.band = target.band;
+  const Vec3* view = mesh.viewVertices.data();
+  const int16_t* pixel = frame.frameVertices.pixel.data();
+  ForEachBandFaceIndex(frame, s, [&](int32_t f, const int32_t* v) {
+    DepthCorner c[3];
+    for (int k = 0; k < 3; ++k) c[k] = {pixel[2 * v[k]], pixel[2 * v[k] + 1], view[v[k]].z};
+    WalkDepthTriangle(c[0], c[1], c[2], target, span, uint32_t(f));
+  });
+}
+
 void DrawBandShadow(const FrameState& frame, const BandRect& band) {
   if (frame.settings.displayShadow != kShadowOn) return;
   DrawPlanarShadow(frame.mesh, frame.shadows.planeNormal, frame.lights.positions[0], band,

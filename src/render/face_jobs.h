@@ -41,6 +41,12 @@ uint32_t PerPixelJobFlags(int mode);
 // (and once over the whole view for the line modes). Nothing while the item is "off".
 void DrawBandShadow(const FrameState& frame, const BandRect& band);
 
+// The depth-only walk of every face, front or back, that reaches target.band, each handed to
+// `span` with its index as the value: what DrawFacesDepthOnly leaves in that band, from the
+// frame's rounded vertex positions (PrepareFrameVertices), passing over the faces that cannot
+// reach the band. A job body: jobs with disjoint bands write disjoint pixels.
+void DrawBandDepthPass(const FrameState& frame, DepthSpanFn span, const DepthSpanTarget& target);
+
 // Band 0 is rows 0 .. viewHeight/2 - 1, band 1 the rest; quadrants split the columns likewise.
 BandRect FaceJobBand(const Layout& layout, uint32_t part, bool quadrants);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/job_runner.h"
 #include "render/draw_faces_depth_only.h"
 #include "render/face_jobs.h"
 #include "render/frame_state.h"
@@ -50,7 +51,21 @@ void PreparePerPixelFrame(const FrameState& frame, int mode, bool shadowMapBuilt
   s.layerStart = frame.view.layerLists.data();
   s.layerPool = nullptr;
 
-  if (mode == kWeighted || mode == kPeel) DrawFacesDepthOnly(frame, 0, DepthOnlyRequest{});
+  if (mode == kWeighted || mode == kPeel) {
+    // The whole view's pass in the two bands of the face jobs, one job each.
+    DepthSpanTarget target;
+    target.pitch = frame.layout.viewWidth;
+    target.depth = frame.view.depthBuffer.data();
+    target.counts = frame.view.layerCounts.data();
+    const DepthSpanFn span = mode == kPeel ? LayerCountSpan : NearestFourSpan;
+    RunJob(
+        [&](uint32_t part) {
+          DepthSpanTarget band = target;
+          band.band = FaceJobBand(frame.layout, part, false);
+          DrawBandDepthPass(frame, span, band);
+        },
+        2, 0);
+  }
   if (mode != kPeel) return;
   const size_t n = size_t(frame.layout.viewWidth) * size_t(frame.layout.viewHeight);
   const uint64_t sum = LayOutRuns(frame.view.layerCounts.data(), frame.view.layerLists.data(), n);
@@ -69,19 +84,17 @@ void FinishPerPixelFrame(const FrameState& frame) {
 SpanFn StartPerPixelJob(const FrameState& frame, int mode, const BandRect& band, SpanContext& ctx) {
   PerPixelShading& s = frame.perPixel.shading;
   ctx.shading = &s;
-  DepthOnlyRequest pass;
-  pass.target.pitch = frame.layout.viewWidth;
-  pass.target.band = band;
+  DepthSpanTarget pass;
+  pass.pitch = frame.layout.viewWidth;
+  pass.band = band;
   if (mode == kGlass || mode == kGlassTexture) {
-    pass.span = DepthSpan;
-    pass.target.depth = frame.view.depthBuffer.data();
-    DrawFacesDepthOnly(frame, kTagPeel, pass);
-  } else if (mode == kPeel) {
-    pass.span = PeelInsertSpan;
-    pass.target.depth = s.layerPool;
-    pass.target.values = frame.view.layerLists.data();
-    pass.target.counts = frame.view.layerCounts.data();
-    DrawFacesDepthOnly(frame, kTagPeel, pass);
+    pass.depth = frame.view.depthBuffer.data();
+    DrawBandDepthPass(frame, DepthSpan, pass);
+  } else if (mode == kPeel && s.layerPool != nullptr) {
+    pass.depth = s.layerPool;
+    pass.values = frame.view.layerLists.data();
+    pass.counts = frame.view.layerCounts.data();
+    DrawBandDepthPass(frame, PeelInsertSpan, pass);
   }
   switch (mode) {
     case kRealPhong: return PhongSpanChunk;

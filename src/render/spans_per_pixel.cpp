@@ -77,10 +77,33 @@ inline __m128 ColourChannels(uint32_t c) {
   return _mm_setr_ps(float(c & 255), float((c >> 8) & 255), float((c >> 16) & 255), 0.0f);
 }
 
+// Blue, green and red of texel t as floats in lanes 0 to 2, lane 3 zero.
+inline __m128 TexelChannels(uint32_t t) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_cvtsi32_si128(int(t & 0xFFFFFFu));
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+}
+
+// BilinearTexel with the three channels in the lanes of one vector (lane 3 zero): each lane sums
+// its four weighted texels in the same order as a channel done alone, so the bits are the same.
+inline __m128 BilinearTexelChannels(const TexelAddressing& a, float u, float v) {
+  const float limit = float(a.pitch - 1);
+  u = u < limit ? u : limit;
+  v = v < limit ? v : limit;
+  const int32_t ui = TruncToInt(u), vi = TruncToInt(v);
+  const float fu = u - float(ui), fv = v - float(vi);
+  const uint32_t i = TexelIndex(a, ui, vi);
+  const uint32_t j = (i + uint32_t(a.pitch)) & a.mask;
+  const float w00 = (1.0f - fu) * (1.0f - fv), w10 = fu * (1.0f - fv), w01 = (1.0f - fu) * fv,
+              w11 = fu * fv;
+  __m128 sum = _mm_mul_ps(TexelChannels(a.texture[i]), _mm_set1_ps(w00));
+  sum = _mm_add_ps(sum, _mm_mul_ps(TexelChannels(a.texture[(i + 1) & a.mask]), _mm_set1_ps(w10)));
+  sum = _mm_add_ps(sum, _mm_mul_ps(TexelChannels(a.texture[j]), _mm_set1_ps(w01)));
+  return _mm_add_ps(sum, _mm_mul_ps(TexelChannels(a.texture[(j + 1) & a.mask]), _mm_set1_ps(w11)));
+}
+
 inline __m128 Texel(const TexelAddressing& a, float u, float v) {
-  alignas(16) float t[4] = {0, 0, 0, 0};
-  BilinearTexel(a, u, v, t);
-  return _mm_load_ps(t);
+  return BilinearTexelChannels(a, u, v);
 }
 
 // The normal the lighting uses: N / |N + b| with b the bump offset when bumps are on.
@@ -370,22 +393,11 @@ void BumpOffset(const uint8_t* h, float u, float v, float factor, float out[2]) 
 }
 
 void BilinearTexel(const TexelAddressing& a, float u, float v, float out[3]) {
-  const float limit = float(a.pitch - 1);
-  u = u < limit ? u : limit;
-  v = v < limit ? v : limit;
-  const int32_t ui = TruncToInt(u), vi = TruncToInt(v);
-  const float fu = u - float(ui), fv = v - float(vi);
-  const uint32_t i = TexelIndex(a, ui, vi);
-  const uint32_t j = (i + uint32_t(a.pitch)) & a.mask;
-  const uint32_t t00 = a.texture[i], t10 = a.texture[(i + 1) & a.mask];
-  const uint32_t t01 = a.texture[j], t11 = a.texture[(j + 1) & a.mask];
-  const float w00 = (1.0f - fu) * (1.0f - fv), w10 = fu * (1.0f - fv), w01 = (1.0f - fu) * fv,
-              w11 = fu * fv;
-  for (int k = 0; k < 3; ++k) {
-    const int shift = 8 * k;
-    out[k] = float((t00 >> shift) & 255) * w00 + float((t10 >> shift) & 255) * w10 +
-             float((t01 >> shift) & 255) * w01 + float((t11 >> shift) & 255) * w11;
-  }
+  alignas(16) float t[4];
+  _mm_store_ps(t, BilinearTexelChannels(a, u, v));
+  out[0] = t[0];
+  out[1] = t[1];
+  out[2] = t[2];
 }
 
 void PhongSpanChunk(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
+#include "raster/spans.h"
+#include "render/draw_faces_depth_only.h"
+#include "render/face_jobs.h"
 #include "render/render_frame.h"
 #include "render_fixture.h"
 #include "menu/surface_commands.h"
@@ -223,3 +227,59 @@ TEST(PerPixelJobs, FurStartsWhiteAndGrowsHairsOnTheObject) {
 }
 
 }  // namespace
+
+TEST(PerPixelJobs, BandDepthPassesLeaveWhatTheWholeMeshWalkLeaves) {
+  // The depth passes of the jobs start from the frame's rounded vertex positions and pass over
+  // faces that cannot reach their band; every band of the two-band and quadrant splits must
+  // end up bit for bit as walking every face of the mesh into that band. Back faces count too
+  // (culling on), and the bad mesh brings NaN, huge and degenerate corners.
+  struct Pass {
+    DepthSpanFn span;
+    int depthPerPixel;
+  };
+  const Pass passes[] = {{DepthSpan, 1}, {NearestFourSpan, 4}, {LayerCountSpan, 0}};
+  for (const auto& size : {std::pair{96, 64}, std::pair{104, 72}, std::pair{240, 380}}) {
+    for (int meshKind = 0; meshKind < 2; ++meshKind) {
+      Frame f(size.first, size.second);
+      if (meshKind == 0)
+        SetScatteredTriangles(f.wb.mesh, 300);
+      else
+        SetBadMesh(f.wb.mesh);
+      f.wb.viewState.angleY = 37;
+      f.wb.viewState.angleX = 11;
+      f.wb.viewState.zoom = float(size.second);  // part of the object outside the view
+      f.Draw(kGlass);  // places the vertices; culling stays on
+      const FrameState frame = FrameStateOf(f.wb);
+      const size_t n = f.Pixels();
+      for (const Pass& pass : passes) {
+        for (uint32_t part = 0; part < 6; ++part) {
+          const BandRect band = FaceJobBand(f.wb.layout, part % 4, part < 4);
+          std::vector<float> depth[2];
+          std::vector<uint8_t> counts[2];
+          for (int way = 0; way < 2; ++way) {
+            depth[way].assign(4 * n, kEmptyDepth);
+            counts[way].assign(n, 0);
+            DepthOnlyRequest r;
+            r.span = pass.span;
+            r.target.depth = depth[way].data();
+            r.target.counts = counts[way].data();
+            r.target.pitch = f.wb.layout.viewWidth;
+            r.target.band = band;
+            if (way == 0)
+              DrawFacesDepthOnly(f.wb.mesh, kTagPeel, r);
+            else
+              DrawBandDepthPass(frame, pass.span, r.target);
+          }
+          ASSERT_EQ(0, std::memcmp(depth[0].data(), depth[1].data(), 4 * n * sizeof(float)))
+              << size.first << "x" << size.second << " mesh " << meshKind << " part " << part;
+          ASSERT_EQ(counts[0], counts[1]) << size.first << " part " << part;
+          if (meshKind == 0 && pass.depthPerPixel == 0) {
+            EXPECT_GT(std::count_if(counts[0].begin(), counts[0].end(),
+                                    [](uint8_t c) { return c > 1; }),
+                      20);
+          }
+        }
+      }
+    }
+  }
+}
