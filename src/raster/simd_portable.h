@@ -153,15 +153,45 @@ inline Float4 _mm_sqrt_ss(Float4 a) {
   return a;
 }
 
-// ~a & b, bit for bit.
-inline Float4 _mm_andnot_ps(Float4 a, Float4 b) {
+namespace detail {
+// Applies op to the bits of each lane pair.
+template <typename Op>
+inline Float4 LaneBits(Float4 a, Float4 b, Op op) {
   uint32_t ua[4], ub[4];
   std::memcpy(ua, a.f, 16);
   std::memcpy(ub, b.f, 16);
-  for (int i = 0; i < 4; ++i) ua[i] = ~ua[i] & ub[i];
+  for (int i = 0; i < 4; ++i) ua[i] = op(ua[i], ub[i]);
   Float4 r;
   std::memcpy(r.f, ua, 16);
   return r;
+}
+}  // namespace detail
+
+// ~a & b, a & b and a | b, bit for bit.
+inline Float4 _mm_andnot_ps(Float4 a, Float4 b) {
+  return detail::LaneBits(a, b, [](uint32_t x, uint32_t y) { return ~x & y; });
+}
+inline Float4 _mm_and_ps(Float4 a, Float4 b) {
+  return detail::LaneBits(a, b, [](uint32_t x, uint32_t y) { return x & y; });
+}
+inline Float4 _mm_or_ps(Float4 a, Float4 b) {
+  return detail::LaneBits(a, b, [](uint32_t x, uint32_t y) { return x | y; });
+}
+
+// All ones in each lane where a <= b, zero elsewhere (and wherever either is NaN).
+inline Float4 _mm_cmple_ps(Float4 a, Float4 b) {
+  uint32_t u[4];
+  for (int i = 0; i < 4; ++i) u[i] = a.f[i] <= b.f[i] ? 0xFFFFFFFFu : 0u;
+  Float4 r;
+  std::memcpy(r.f, u, 16);
+  return r;
+}
+
+// The sign bits of the four lanes, lane 0 in bit 0.
+inline int _mm_movemask_ps(Float4 a) {
+  uint32_t u[4];
+  std::memcpy(u, a.f, 16);
+  return int((u[0] >> 31) | (u[1] >> 31 << 1) | (u[2] >> 31 << 2) | (u[3] >> 31 << 3));
 }
 
 // Lanes 0 and 1 from a, lanes 2 and 3 from b, each picked by two bits of the selector.
@@ -182,6 +212,18 @@ inline Int4 _mm_cvtps_epi32(Float4 a) {
 inline float _mm_cvtss_f32(Float4 a) { return a.f[0]; }
 inline int32_t _mm_cvtss_si32(Float4 a) { return detail::ConvertRounded(a.f[0]); }
 inline int32_t _mm_cvttss_si32(Float4 a) { return detail::ConvertTruncated(a.f[0]); }
+
+// The same 128 bits read as the other kind of vector.
+inline Int4 _mm_castps_si128(Float4 a) {
+  Int4 r;
+  std::memcpy(r.b, a.f, 16);
+  return r;
+}
+inline Float4 _mm_castsi128_ps(Int4 a) {
+  Float4 r;
+  std::memcpy(r.f, a.b, 16);
+  return r;
+}
 
 // ---- integers ----
 
@@ -303,6 +345,11 @@ inline Int4(_mm_srli_epi16)(Int4 a, int count) {
   auto l = detail::Split<uint16_t>(a);
   for (uint16_t& v : l.v) v = unsigned(count) > 15 ? 0 : uint16_t(v >> count);
   return detail::Join<uint16_t>(l);
+}
+inline Int4(_mm_srli_epi32)(Int4 a, int count) {
+  auto l = detail::Split<uint32_t>(a);
+  for (uint32_t& v : l.v) v = unsigned(count) > 31 ? 0 : v >> count;
+  return detail::Join<uint32_t>(l);
 }
 inline Int4 _mm_sra_epi32(Int4 a, Int4 count) {
   uint64_t n;

@@ -7,6 +7,65 @@
 
 namespace {
 
+// Runs at least this long go four pixels at a time. The runs of a fine mesh are mostly one to
+// four pixels; they stay on the plain pixel loop, which keeps the set-up per row small.
+constexpr int32_t kLongRun = 8;
+
+// One pixel: drawn when its depth is at or in front of the stored one.
+inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v) {
+  const float z = _mm_cvtss_f32(v);
+  if (z <= *depth) {
+    *depth = z;
+    // The depth lane packs into the lowest byte; the colour bytes sit above it.
+    *pixel = PackChannels(v) >> 8;
+  }
+}
+
+// Four pixels from `depth` / `pixel` on, the first with the values `v` and each next one `step`
+// further (added one after the other, as the pixel loop adds them), each drawn exactly as
+// ColourPixel draws it. Returns the values of the pixel after them. Blocks that are hidden
+// whole or drawn whole, nearly all of them, are tested and written with one vector each.
+[[gnu::always_inline]] inline __m128 ColourBlock(float* depth, uint32_t* pixel, __m128 v,
+                                                 __m128 step) {
+  const __m128 v0 = v;
+  const __m128 v1 = _mm_add_ps(v0, step);
+  const __m128 v2 = _mm_add_ps(v1, step);
+  const __m128 v3 = _mm_add_ps(v2, step);
+  const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(v0, v1, 0), _mm_shuffle_ps(v2, v3, 0),
+                                  _MM_SHUFFLE(2, 0, 2, 0));
+  const __m128 stored = _mm_loadu_ps(depth);
+  const __m128 pass = _mm_cmple_ps(z, stored);
+  const int passed = _mm_movemask_ps(pass);
+  if (passed == 0) return _mm_add_ps(v3, step);
+  const __m128 colour = _mm_castsi128_ps(_mm_srli_epi32(
+      _mm_packus_epi16(_mm_packs_epi32(_mm_cvtps_epi32(v0), _mm_cvtps_epi32(v1)),
+                       _mm_packs_epi32(_mm_cvtps_epi32(v2), _mm_cvtps_epi32(v3))),
+      8));
+  __m128i* pixels = reinterpret_cast<__m128i*>(pixel);
+  if (passed == 15) {
+    _mm_storeu_ps(depth, z);
+    _mm_storeu_si128(pixels, _mm_castps_si128(colour));
+  } else {
+    // Bit selects, so the pixels that stay keep every bit.
+    _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(pass, z), _mm_andnot_ps(pass, stored)));
+    const __m128 old = _mm_castsi128_ps(_mm_loadu_si128(pixels));
+    _mm_storeu_si128(pixels, _mm_castps_si128(_mm_or_ps(_mm_and_ps(pass, colour),
+                                                        _mm_andnot_ps(pass, old))));
+  }
+  return _mm_add_ps(v3, step);
+}
+
+// `count` pixels from `depth` / `pixel` on: blocks of four, then the last few one by one.
+[[gnu::noinline]] void LongColourRun(float* depth, uint32_t* pixel, int32_t count, __m128 v,
+                                     __m128 step) {
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4) v = ColourBlock(depth + i, pixel + i, v, step);
+  for (; i < count; ++i) {
+    ColourPixel(depth + i, pixel + i, v);
+    v = _mm_add_ps(v, step);
+  }
+}
+
 // Pixels xl <= x < xr of row y (xl < xr, the run reaches the band's columns), values going
 // from `left` at xl to `right` at xr. The gradient is taken over the unclipped run, and a run
 // clipped on the left starts that many gradients further, as PrepareRun does.
@@ -23,13 +82,12 @@ inline void ColourRun(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
   const size_t row = size_t(y) * size_t(ctx.pitch);
   uint32_t* pixel = ctx.pixels + row;
   float* depth = ctx.depth + row;
+  if (end - x >= kLongRun) {
+    LongColourRun(depth + x, pixel + x, end - x, v, step);
+    return;
+  }
   for (; x < end; ++x) {
-    const float z = _mm_cvtss_f32(v);
-    if (z <= depth[x]) {
-      depth[x] = z;
-      // The depth lane packs into the lowest byte; the colour bytes sit above it.
-      pixel[x] = PackChannels(v) >> 8;
-    }
+    ColourPixel(depth + x, pixel + x, v);
     v = _mm_add_ps(v, step);
   }
 }

@@ -197,7 +197,17 @@ TEST(SimdPortable, FloatOperationsMatchTheNativeInstructions) {
   SAME_BINARY(_mm_min_ps, false);
   SAME_BINARY(_mm_max_ps, false);
   SAME_BINARY(_mm_andnot_ps, false);
+  SAME_BINARY(_mm_and_ps, false);
+  SAME_BINARY(_mm_or_ps, false);
+  SAME_BINARY(_mm_cmple_ps, false);  // NaN on either side and -0 against 0 among the pairs
 #undef SAME_BINARY
+  for (const Bytes16& a : v) {
+    EXPECT_EQ(_mm_movemask_ps(FromBytes<N>(a)), sp::_mm_movemask_ps(FromBytes<P>(a))) << a;
+    // The casts keep all 128 bits.
+    EXPECT_EQ(BytesOf(sp::_mm_castsi128_ps(sp::_mm_castps_si128(FromBytes<P>(a)))), a);
+    EXPECT_EQ(BytesOf(_mm_castps_si128(FromBytes<N>(a))),
+              BytesOf(sp::_mm_castps_si128(FromBytes<P>(a))));
+  }
   ExpectSameOnPairs<N, P>(
       "_mm_sqrt_ss", v, [](N a, N) { return _mm_sqrt_ss(a); },
       [](P a, P) { return sp::_mm_sqrt_ss(a); }, true);
@@ -278,6 +288,10 @@ TEST(SimdPortable, ShiftsMatchTheNativeInstructionsForEveryCount) {
     (ExpectSameOnPairs<N, P>(
          "_mm_srli_epi16", v, [](N a, N) { return _mm_srli_epi16(a, C); },
          [](P a, P) { return (sp::_mm_srli_epi16)(a, C); }),
+     ...);
+    (ExpectSameOnPairs<N, P>(
+         "_mm_srli_epi32", v, [](N a, N) { return _mm_srli_epi32(a, C); },
+         [](P a, P) { return (sp::_mm_srli_epi32)(a, C); }),
      ...);
     (ExpectSameOnPairs<N, P>(
          "_mm_srai_epi32", v, [](N a, N) { return _mm_srai_epi32(a, C); },

@@ -81,3 +81,55 @@ TEST(WalkColourTriangle, DrawsExactlyWhatTheGeneralWalkerAndColourSpanDraw) {
     EXPECT_GT(changed, 0);
   }
 }
+
+TEST(WalkColourTriangle, LongRunsMatchThePixelLoopWhereTheStoredDepthsVary) {
+  // Wide faces whose rows run through every length from one pixel to well past a few blocks of
+  // four, drawn over stored depths that change from pixel to pixel: some hidden, some level
+  // with the face (ties draw), NaN (never drawn over), -0. So blocks are hidden whole, drawn
+  // whole and drawn in part; rows clipped by the band's columns start and end mid-block.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Face {
+    int32_t x[3], y[3];
+    float z[3], colour[3];  // one colour value per corner, spread over the three channels
+  };
+  const Face faces[] = {
+      {{10, 130, 10}, {5, 5, 125}, {100.0f, 100.0f, 100.0f}, {0.0f, 255.0f, 128.0f}},
+      {{290, 20, 290}, {10, 40, 190}, {0.0f, 300.0f, -20.0f}, {-40.0f, 300.0f, 254.5f}},
+      {{-50, 350, 150}, {60, 61, 62}, {50.0f, 120.0f, 90.0f}, {12.0f, 200.0f, 99.5f}},
+      {{30, 47, 30}, {100, 100, 199}, {-0.0f, -0.0f, -0.0f}, {1.0f, 2.0f, 3.0f}},
+      {{5, 295, 150}, {150, 152, 199}, {nan, 40.0f, 40.0f}, {nan, 10.0f, 250.0f}},
+      {{0, 300, 0}, {0, 0, 200}, {200.0f, 20.0f, 150.0f}, {255.5f, 0.5f, 100.0f}},
+  };
+  const BandRect bands[] = {{0, 200, 0, 300}, {0, 200, 37, 263}, {50, 150, 3, 298}};
+  for (const BandRect& band : bands) {
+    Target general, fused;
+    for (Target* t : {&general, &fused})
+      for (int y = 0; y < Target::kHeight; ++y)
+        for (int x = 0; x < Target::kWidth; ++x) {
+          const int k = (x * 7 + y * 3) % 11;
+          t->depth[size_t(y) * Target::kWidth + size_t(x)] =
+              k == 0 ? nan : k == 1 ? -0.0f : k == 2 ? 0.0f : k < 5 ? -5.0f : 100.0f + float(k);
+        }
+    for (const Face& f : faces) {
+      WalkCorner w[3];
+      ColourCorner c[3];
+      for (int k = 0; k < 3; ++k) {
+        w[k] = {f.x[k], f.y[k], {f.z[k], f.colour[k], 255.0f - f.colour[k], f.colour[k] * 0.5f}};
+        c[k] = {f.x[k], f.y[k], _mm_setr_ps(w[k].values[0], w[k].values[1], w[k].values[2],
+                                            w[k].values[3])};
+      }
+      WalkTriangle<4>(w[0], w[1], w[2], general.Context(band), TexelSpanColour);
+      WalkColourTriangle(c[0], c[1], c[2], fused.Context(band));
+    }
+    for (size_t i = 0; i < fused.pixels.size(); ++i) {
+      ASSERT_EQ(fused.pixels[i], general.pixels[i])
+          << "pixel " << i % Target::kWidth << "," << i / Target::kWidth << " band columns "
+          << band.xmin << "-" << band.xmax;
+      uint32_t a, b;
+      std::memcpy(&a, &fused.depth[i], 4);
+      std::memcpy(&b, &general.depth[i], 4);
+      ASSERT_EQ(a, b) << "depth " << i % Target::kWidth << "," << i / Target::kWidth;
+    }
+    EXPECT_NE(fused.pixels, Target().pixels);
+  }
+}
