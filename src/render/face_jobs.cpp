@@ -1,8 +1,10 @@
 #include "render/face_jobs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
+#include "base/job_runner.h"
 #include "render/lines.h"
 #include "render/per_pixel_frame.h"
 #include "render/planar_shadow.h"
@@ -30,6 +32,7 @@ struct JobSetup {
   bool culling;
   BandRect band;
   SpanContext ctx;
+  int32_t firstFace, lastFace;  // the faces drawn: all, or one half in order
 };
 
 JobSetup StartJob(const FrameState& frame, uint32_t part, bool quadrants) {
@@ -44,7 +47,27 @@ JobSetup StartJob(const FrameState& frame, uint32_t part, bool quadrants) {
   s.ctx.addressing = FrameTexelAddressing(frame.pictures, frame.settings.smallTextureMode);
   s.ctx.environmentMap = frame.pictures.environmentMap.data();
   s.ctx.bumpMap = frame.pictures.bumpMap.data();
+  s.firstFace = 0;
+  s.lastFace = frame.mesh.faceCount;
   DrawBandShadow(frame, s.band);
+  return s;
+}
+
+// Half `part` of the faces in index order over the whole view: the first half into the view
+// itself, the second into the later-half buffers (no planar shadow: DrawColourFaces sends no
+// frame with one here).
+JobSetup StartHalfJob(const FrameState& frame, uint32_t part) {
+  JobSetup s = {};
+  s.mode = frame.settings.displayingModel;
+  s.culling = frame.settings.backfaceCulling == kCullingOn;
+  s.band = BandRect{0, frame.layout.viewHeight, 0, frame.layout.viewWidth};
+  s.ctx.pixels = part == 0 ? frame.view.viewBuffer.data() : frame.view.laterView.data();
+  s.ctx.depth = part == 0 ? frame.view.depthBuffer.data() : frame.view.laterDepth.data();
+  s.ctx.pitch = frame.layout.viewWidth;
+  s.ctx.band = s.band;
+  const int32_t half = int32_t(int64_t(std::max(frame.mesh.faceCount, 0)) / 2);
+  s.firstFace = part == 0 ? 0 : half;
+  s.lastFace = part == 0 ? half : frame.mesh.faceCount;
   return s;
 }
 
@@ -62,7 +85,7 @@ void ForEachBandFaceIndex(const FrameState& frame, const JobSetup& s, Draw&& dra
   const int32_t vertexCount = mesh.vertexCount;
   const int32_t bandTop = s.band.ymin, bandBottom = s.band.ymax;
   const bool narrowBand = s.band.xmin > 0 || s.band.xmax < frame.layout.viewWidth;
-  for (int32_t f = 0; f < mesh.faceCount; ++f) {
+  for (int32_t f = s.firstFace; f < s.lastFace; ++f) {
     const Face face = faces[f];
     if (!ValidIndex(face.a, vertexCount) || !ValidIndex(face.b, vertexCount) ||
         !ValidIndex(face.c, vertexCount))
@@ -130,6 +153,7 @@ void DrawBandDepthPass(const FrameState& frame, DepthSpanFn span, const DepthSpa
   JobSetup s{};
   s.culling = false;
   s.band = target.band;
+  s.lastFace = mesh.faceCount;
   const Vec3* view = mesh.viewVertices.data();
   const int16_t* pixel = frame.frameVertices.pixel.data();
   ForEachBandFaceIndex(frame, s, [&](int32_t f, const int32_t* v) {
@@ -230,7 +254,9 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
     return;
   }
   const uint32_t part = partAndFlags & kJobPartMask;
-  JobSetup s = StartJob(frame, part, false);
+  const bool laterHalf = (partAndFlags & kFaceHalfFlag) != 0 && part == 1;
+  JobSetup s = (partAndFlags & kFaceHalfFlag) ? StartHalfJob(frame, part)
+                                               : StartJob(frame, part, false);
   const Mesh& mesh = frame.mesh;
   const uint32_t* texel = frame.frameVertices.texel.data();
   const float* colour = frame.frameVertices.colour.data();
@@ -256,15 +282,27 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
       break;
     }
     case kGouraud:
-    case kPointLight:
-      // The corner values come ready per vertex (PrepareFrameVertices).
+    case kPointLight: {
+      // The corner values come ready per vertex (PrepareFrameVertices). The later half notes
+      // the rows its faces span, which are all the rows the merge has to look at.
+      int32_t top = INT32_MAX, bottom = INT32_MIN;
       ForEachBandFaceIndex(frame, s, [&](int32_t, const int32_t* v) {
         ColourCorner c[3];
         for (int k = 0; k < 3; ++k)
           c[k] = {pixel[2 * v[k]], pixel[2 * v[k] + 1], _mm_loadu_ps(colour + 4 * size_t(v[k]))};
+        if (laterHalf) {
+          top = std::min(top, std::min(c[0].y, std::min(c[1].y, c[2].y)));
+          bottom = std::max(bottom, std::max(c[0].y, std::max(c[1].y, c[2].y)));
+        }
         WalkColourTriangle(c[0], c[1], c[2], s.ctx);
       });
+      if (laterHalf) {
+        const int32_t h = frame.layout.viewHeight;
+        frame.view.laterRows[0] = std::clamp(top, 0, h);
+        frame.view.laterRows[1] = std::clamp(bottom, frame.view.laterRows[0], h);
+      }
       break;
+    }
     case kGouraudTexture:
       // The texture coordinates go in unscaled, whatever "small texture mode" says.
       ForEachBandFace(frame, s, [&](int32_t, const int32_t* v, WalkCorner* c) {
@@ -279,6 +317,66 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
     default:
       break;  // not a colour mode: the frame driver never sends one here
   }
+}
+
+namespace {
+
+// Makes the later-half buffers n pixels with nothing written, refilling them only when they are
+// new, resized or were left unmerged (a frame that ended early).
+void ReadyLaterBuffers(ViewBuffers& view, size_t n) {
+  if (view.laterClean && view.laterView.size() == n && view.laterDepth.size() == n) return;
+  view.laterView.assign(n, kLaterUnwritten);
+  view.laterDepth.assign(n, kEmptyDepth);
+  view.laterClean = true;
+}
+
+// Lays rows first .. last - 1 of the later half over the view and leaves them unwritten again.
+// The depth test lets a face win on equal depth, so the later half's pixel wins wherever it
+// was written and is no farther than the earlier half's (the same pixel as drawing all faces in
+// order); a pixel it never wrote keeps the view's, even at the empty depth.
+void MergeLaterRows(ViewBuffers& view, int32_t width, int32_t first, int32_t last) {
+  const size_t begin = size_t(first) * size_t(width), end = size_t(last) * size_t(width);
+  uint32_t* pixels = view.viewBuffer.data();
+  float* depth = view.depthBuffer.data();
+  uint32_t* laterPixels = view.laterView.data();
+  float* laterDepth = view.laterDepth.data();
+  for (size_t i = begin; i < end; ++i) {
+    const uint32_t c = laterPixels[i];
+    if (c == kLaterUnwritten) continue;  // the later depth is still kEmptyDepth there too
+    const float z = laterDepth[i];
+    if (z <= depth[i]) {
+      pixels[i] = c;
+      depth[i] = z;
+    }
+    laterPixels[i] = kLaterUnwritten;
+    laterDepth[i] = kEmptyDepth;
+  }
+}
+
+}  // namespace
+
+void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
+  const int mode = frame.settings.displayingModel;
+  const bool byOrder = splitByOrder && (mode == kGouraud || mode == kPointLight) &&
+                       frame.settings.displayShadow != kShadowOn && frame.mesh.faceCount > 1;
+  if (!byOrder) {
+    RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, 2, 0);
+    return;
+  }
+  const int32_t w = frame.layout.viewWidth, h = frame.layout.viewHeight;
+  ViewBuffers& view = frame.view;
+  ReadyLaterBuffers(view, size_t(w) * size_t(h));
+  view.laterClean = false;
+  view.laterRows[0] = view.laterRows[1] = 0;
+  RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, 2, kFaceHalfFlag);
+  const int32_t first = view.laterRows[0], rows = view.laterRows[1] - first;
+  RunJob(
+      [&](uint32_t part) {
+        MergeLaterRows(view, w, first + rows * int32_t(part) / 2,
+                       first + rows * int32_t(part + 1) / 2);
+      },
+      2, 0);
+  view.laterClean = true;
 }
 
 namespace {

@@ -21,10 +21,21 @@ constexpr uint32_t kQuadrantPairFlag = 0x10000000;
 void SizeFrameVertices(const FrameState& frame);
 void PrepareFrameVertices(const FrameState& frame, uint32_t part, uint32_t parts);
 
+constexpr uint32_t kFaceHalfFlag = 0x08000000;  // see DrawColourFaces
+
 // Faces with per-corner colours: "point light", "flat", "Gourad", "Gourad + texture" in band
 // `part` (0 or 1) of two horizontal bands. With kLineFlag (main thread, part 0) it draws the
 // lines or nodes of the line modes over the whole view instead.
+// With kFaceHalfFlag, part 0 draws the first half of the faces (in index order) into the view
+// and part 1 the second half into the view's later-half buffers, both over the whole view.
 void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags);
+
+// The colour modes' faces on two threads. As two bands by default; with `splitByOrder` (worth
+// it on large objects, where each band job would read every face only to pass over half of
+// them) "point light" and "Gourad" without "display shadow" draw the two halves of the faces
+// instead and lay the later half over the view in a second pass. The pixels and depths are the
+// same either way.
+void DrawColourFaces(const FrameState& frame, bool splitByOrder);
 
 // Faces shaded per pixel from maps and textures: "environment", "bump", "texture",
 // "environment + texture", "bump + texture" in two bands, and the modes from "real Phong" on in

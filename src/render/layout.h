@@ -68,7 +68,20 @@ struct ViewBuffers {
   std::vector<int32_t> sparePick;
   std::vector<float> spareDepth;
   PlainFills spareFills, lastFills;
+
+  // The later half of a large object's faces draws into these while the earlier half draws
+  // into the view (DrawColourFaces); between frames every pixel holds kLaterUnwritten and
+  // kEmptyDepth again. Empty until a frame first needs them. `laterRows` are the rows the later
+  // half may have written (first .. last - 1).
+  std::vector<uint32_t> laterView;
+  std::vector<float> laterDepth;
+  bool laterClean = false;
+  int32_t laterRows[2] = {0, 0};
 };
+
+// No face draws this colour (the walkers leave the top byte zero): a pixel of laterView that
+// still holds it was not written.
+constexpr uint32_t kLaterUnwritten = 0xFF000000u;
 
 // Derives the client and view sizes from a window or screen size (each raised to the minimum
 // client size first) and the values that follow from them: view centre, the maximum of the

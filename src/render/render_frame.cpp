@@ -47,6 +47,9 @@ constexpr uint8_t kMotionBlurOn = 0, kOff = 0, kOn = 1, kMandelbrot = 2;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 // Below this many vectors to turn (faces + 2 x vertices) a second thread costs more than it saves.
 constexpr int64_t kSharedTransformFrom = 65536;
+// From this many faces the two colour face jobs draw halves of the faces rather than halves of
+// the view: each band job reads every face, and the merge of the halves costs less than that.
+constexpr int32_t kFaceHalvesFrom = 500000;
 
 // The per-frame arrays must hold every vertex and face the counts name before anything reads
 // them; a mesh handed over without its derived arrays is simply not drawn.
@@ -220,7 +223,7 @@ void RenderFrame(const FrameState& frame) {
       RunJob([&frame](uint32_t part) { SurfaceFaceJob(frame, part); }, 2, kEnvironmentCoordinatesFlag);
       break;
     case FramePath::Colour:
-      RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, 2, 0);
+      DrawColourFaces(frame, mesh.faceCount >= kFaceHalvesFrom);
       break;
     case FramePath::Quadrants:
       std::fill_n(frame.view.layerCounts.data(), n, uint8_t(0));

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "render_fixture.h"
 #include "menu/surface_commands.h"
@@ -171,5 +174,89 @@ TEST(FaceJobs, ChunkColoursAreStableAndNeighboursDiffer) {
     for (int k = 0; k < 3; ++k)
       distance += std::abs(int((a >> (8 * k)) & 255) - int((b >> (8 * k)) & 255));
     EXPECT_GT(distance, 100) << c;
+  }
+}
+
+namespace {
+
+// One triangle in view pixels, depth per corner.
+struct Tri {
+  float x[3], y[3], z[3];
+};
+
+// Draws `tris` (each with its own corners and a normal of its own, so each has its own colour)
+// with the two face jobs of DrawColourFaces, by bands or by halves of the faces, and returns
+// the view followed by the depths.
+std::vector<uint32_t> DrawTris(Workbench& wb, const std::vector<Tri>& tris, int mode,
+                               bool halves) {
+  std::vector<Vec3> vertices(3 * tris.size(), Vec3{0, 0, 0});
+  std::vector<Face> faces;
+  for (size_t t = 0; t < tris.size(); ++t)
+    faces.push_back({int32_t(3 * t), int32_t(3 * t + 1), int32_t(3 * t + 2)});
+  SetMesh(wb.mesh, vertices, faces);
+  for (size_t t = 0; t < tris.size(); ++t) {
+    for (int k = 0; k < 3; ++k) {
+      const size_t i = 3 * t + size_t(k);
+      wb.mesh.viewVertices[i] = {tris[t].x[k], tris[t].y[k], tris[t].z[k]};
+      wb.mesh.viewVertexNormals[i] = Unit({0.1f * float(t) - 0.3f, 0.05f * float(k), -1.0f});
+    }
+    wb.mesh.viewFaceNormals[t] = {0, 0, -1};
+  }
+  wb.menu[ItemDisplayingModel] = uint8_t(mode);
+  const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
+  std::fill_n(wb.view.depthBuffer.begin(), n, kEmptyDepth);
+  std::fill_n(wb.view.viewBuffer.begin(), n, 0x00202020u);
+  const FrameState frame = FrameStateOf(wb);
+  SizeFrameVertices(frame);
+  PrepareFrameVertices(frame, 0, 1);
+  DrawColourFaces(frame, halves);
+  std::vector<uint32_t> out(wb.view.viewBuffer.begin(), wb.view.viewBuffer.begin() + ptrdiff_t(n));
+  for (size_t i = 0; i < n; ++i) out.push_back(std::bit_cast<uint32_t>(wb.view.depthBuffer[i]));
+  return out;
+}
+
+}  // namespace
+
+TEST(FaceJobs, HalvesOfTheFacesDrawWhatTheBandsDraw) {
+  const float nan = std::nanf(""), e = kEmptyDepth;
+  const Tri big = {{2, 60, 2}, {2, 2, 46}, {5, 5, 5}};
+  const Tri left = {{0, 30, 0}, {10, 10, 40}, {5, 5, 5}};
+  const Tri tilted = {{4, 62, 30}, {4, 20, 47}, {2, 9, 6}};
+  struct Case {
+    const char* what;
+    std::vector<Tri> tris;  // the later half is the second half (the larger one when odd)
+  };
+  const std::vector<Case> cases = {
+      {"equal depths: the later face wins", {big, big}},
+      {"later face behind", {big, {{2, 60, 2}, {2, 2, 46}, {6, 6, 6}}}},
+      {"later face in front", {big, {{2, 60, 2}, {2, 2, 46}, {4, 4, 4}}}},
+      {"pixels only one half covers", {left, {{30, 63, 63}, {30, 30, 47}, {5, 5, 5}}}},
+      {"crossing planes", {tilted, big, left}},
+      {"at the empty depth", {{{2, 60, 2}, {2, 2, 46}, {e, e, e}}, {{0, 30, 0}, {10, 10, 40}, {e, e, e}}}},
+      {"empty depth over nothing", {left, {{30, 63, 63}, {30, 30, 47}, {e, e, e}}}},
+      {"beyond the empty depth", {big, {{2, 60, 2}, {2, 2, 46}, {e * 2, e * 2, e * 2}}}},
+      {"not a number", {{{2, 60, 2}, {2, 2, 46}, {nan, 5, 5}}, {{0, 30, 0}, {10, 10, 40}, {nan, nan, 5}}}},
+      {"off the view", {left, {{-20, 90, 10}, {-30, -5, 80}, {5, 4, 3}}}},
+      {"above and below only", {big, {{0, 60, 30}, {-40, -40, -2}, {1, 1, 1}}, {{0, 60, 30}, {50, 50, 90}, {1, 1, 1}}}},
+      {"one face", {tilted}},
+  };
+  for (int mode : {0, 2}) {
+    for (const Case& c : cases) {
+      for (bool reversed : {false, true}) {
+        std::vector<Tri> tris = c.tris;
+        if (reversed) std::reverse(tris.begin(), tris.end());
+        Workbench wb;
+        SizeView(wb, 64, 48);
+        wb.pictures = StartUpPictures().pictures;
+        wb.lights = StartUpPictures().lights;
+        FillPattern(wb.pictures.smoothLightMap);
+        const std::vector<uint32_t> bands = DrawTris(wb, tris, mode, false);
+        EXPECT_EQ(DrawTris(wb, tris, mode, true), bands) << c.what << " mode " << mode << reversed;
+        // After a frame that covered everything nearer, nothing of it may be left over.
+        const Tri near = {{-10, 80, -10}, {-10, -10, 60}, {1, 1, 1}};
+        DrawTris(wb, {near, near, near}, mode, true);
+        EXPECT_EQ(DrawTris(wb, tris, mode, true), bands) << c.what << " after another frame, mode " << mode;
+      }
+    }
   }
 }
