@@ -50,6 +50,8 @@ constexpr int64_t kSharedTransformFrom = 65536;
 // From this many faces the two colour face jobs draw halves of the faces rather than halves of
 // the view: each band job reads every face, and the merge of the halves costs less than that.
 constexpr int32_t kFaceHalvesFrom = 500000;
+// Vertices turned and prepared at a time (about 100 kB of arrays, within the second-level cache).
+constexpr int64_t kPrepareChunk = 2048;
 
 // The per-frame arrays must hold every vertex and face the counts name before anything reads
 // them; a mesh handed over without its derived arrays is simply not drawn.
@@ -152,6 +154,7 @@ void RenderFrame(const FrameState& frame) {
   // unplaced) the screen placement are one pass, shared by two jobs on a large object.
   const bool placeWhileTurning =
       !onScreen && settings.showRPShadows != kOn && !EditMovesViewVertices(frame);
+  bool prepareWhileTurning = false;
   if (!onScreen) {
     VertexPlacement placement;
     placement.onlyScale = settings.splineObject != kOff;
@@ -159,10 +162,22 @@ void RenderFrame(const FrameState& frame) {
     placement.centreX = frame.layout.viewCentreX;
     placement.centreY = frame.layout.viewCentreY;
     const int parts = int64_t(mesh.faceCount) + 2 * int64_t(mesh.vertexCount) >= kSharedTransformFrom ? 2 : 1;
+    // When nothing moves the placed vertices before the face jobs, their per-vertex values are
+    // worked out in the same pass, a few thousand vertices at a time while they are still in
+    // the cache. Slice k of every part's `chunks` is slice part * chunks + k of the whole.
+    prepareWhileTurning = placeWhileTurning && settings.makeSpheresAnimation != kOn &&
+                          settings.shatterEffect != kOn && settings.morph != kOn;
+    if (prepareWhileTurning) SizeFrameVertices(frame);
+    const uint32_t chunks =
+        prepareWhileTurning ? uint32_t(std::max<int64_t>(1, int64_t(mesh.vertexCount) / parts / kPrepareChunk)) : 1;
     RunJob(
         [&](uint32_t part) {
-          RotateNormalsSlice(mesh, frame.viewState, part, uint32_t(parts));
-          TransformVerticesSlice(mesh, frame.viewState, placement, part, uint32_t(parts));
+          for (uint32_t k = 0; k < chunks; ++k) {
+            const uint32_t slice = part * chunks + k, slices = uint32_t(parts) * chunks;
+            RotateNormalsSlice(mesh, frame.viewState, slice, slices);
+            TransformVerticesSlice(mesh, frame.viewState, placement, slice, slices);
+            if (prepareWhileTurning) PrepareFrameVertices(frame, slice, slices);
+          }
         },
         parts, 0);
     TurnJoinedNormals(frame);
@@ -211,7 +226,7 @@ void RenderFrame(const FrameState& frame) {
         float* depth = frame.view.depthBuffer.data();
         const size_t depthFirst = depthCount * part / 2, depthLast = depthCount * (part + 1) / 2;
         if (fillDepth) FillFloats(depth + depthFirst, depthLast - depthFirst, kEmptyDepth);
-        PrepareFrameVertices(frame, part, 2);
+        if (!prepareWhileTurning) PrepareFrameVertices(frame, part, 2);
       },
       2, 0);
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
+#include "raster/pixel_math.h"
 #include "render/face_jobs.h"
 #include "render_fixture.h"
 #include "menu/surface_commands.h"
@@ -86,6 +88,38 @@ TEST(RenderFrameJobs, EmptyMeshGivesBackgroundOnly) {
     RenderFrame(FrameStateOf(f.wb));
     const size_t n = 96 * 64;
     EXPECT_EQ(f.Count(mode == 21 ? 0xFFFFFFFFu : 0u), n) << mode;
+  }
+}
+
+TEST(RenderFrameJobs, FacesDrawFromTheVerticesWhereTheyEndUp) {
+  // The per-vertex values the face jobs read are worked out while turning unless a step after
+  // the turn moves the vertices; either way they must be those of the final positions.
+  struct Case {
+    const char* what;
+    MenuItemNumber item;
+    uint8_t value;
+    int frames;
+  };
+  const Case cases[] = {{"plain", ItemShatterEffect, 0, 1},
+                        {"shatter", ItemShatterEffect, 1, 1},
+                        {"shatter, later frame", ItemShatterEffect, 1, 3},
+                        {"morph", ItemMorph, 1, 2},
+                        {"deformation", ItemChooseDeformation, 1, 1}};
+  for (const Case& c : cases) {
+    Frame f;
+    SetOctahedron(f.wb.mesh);
+    f.wb.menu[c.item] = c.value;
+    for (int i = 0; i < c.frames; ++i) f.Draw(2);
+    const Mesh& m = f.wb.mesh;
+    const FrameVertices& out = f.wb.frameVertices;
+    for (size_t i = 0; i < size_t(m.vertexCount); ++i) {
+      const Vec3 p = m.viewVertices[i];
+      EXPECT_EQ(out.pixel[2 * i], int16_t(RoundToPixel16(p.x))) << c.what << " vertex " << i;
+      EXPECT_EQ(out.pixel[2 * i + 1], int16_t(RoundToPixel16(p.y))) << c.what << " vertex " << i;
+      EXPECT_EQ(std::bit_cast<uint32_t>(out.colour[4 * i]), std::bit_cast<uint32_t>(p.z)) << c.what;
+      const uint32_t t = SmoothLightTexel(f.wb.pictures, m.viewVertexNormals[i]);
+      EXPECT_EQ(out.colour[4 * i + 3], float((t >> 16) & 255)) << c.what << " vertex " << i;
+    }
   }
 }
 
