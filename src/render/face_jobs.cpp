@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <ctime>
 
 #include "base/job_runner.h"
 #include "render/lines.h"
@@ -51,6 +52,21 @@ JobSetup StartJob(const FrameState& frame, uint32_t part, bool quadrants) {
   s.lastFace = frame.mesh.faceCount;
   DrawBandShadow(frame, s.band);
   return s;
+}
+
+// Processor time of the calling thread in seconds: unlike the wall clock it does not count the
+// time the thread waited for a core, so it measures a job's own work.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// The colour walker steps every face from its top row whatever the band, so its pixels do not
+// depend on where the bands meet; the other walkers and the planar shadow keep the half.
+bool MovableCut(const FrameState& frame) {
+  const int mode = frame.settings.displayingModel;
+  return (mode == kGouraud || mode == kPointLight) && frame.settings.displayShadow != kShadowOn;
 }
 
 // Half `part` of the faces in index order over the whole view: the first half into the view
@@ -255,8 +271,16 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
   }
   const uint32_t part = partAndFlags & kJobPartMask;
   const bool laterHalf = (partAndFlags & kFaceHalfFlag) != 0 && part == 1;
+  const double start = ThreadSeconds();
   JobSetup s = (partAndFlags & kFaceHalfFlag) ? StartHalfJob(frame, part)
                                                : StartJob(frame, part, false);
+  const int32_t cut = frame.view.bandCut;
+  if (!(partAndFlags & kFaceHalfFlag) && cut > 0 && cut < frame.layout.viewHeight &&
+      MovableCut(frame)) {
+    if (part == 0) s.band.ymax = cut;
+    else s.band.ymin = cut;
+    s.ctx.band = s.band;
+  }
   const Mesh& mesh = frame.mesh;
   const uint32_t* texel = frame.frameVertices.texel.data();
   const float* colour = frame.frameVertices.colour.data();
@@ -301,6 +325,7 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
         frame.view.laterRows[0] = std::clamp(top, 0, h);
         frame.view.laterRows[1] = std::clamp(bottom, frame.view.laterRows[0], h);
       }
+      if (part < 2) frame.view.bandSeconds[part] = ThreadSeconds() - start;
       break;
     }
     case kGouraudTexture:
@@ -355,12 +380,30 @@ void MergeLaterRows(ViewBuffers& view, int32_t width, int32_t first, int32_t las
 
 }  // namespace
 
+int32_t NextBandCut(int32_t cut, int32_t height, const double seconds[2]) {
+  if (height < 2) return 0;
+  if (cut <= 0 || cut >= height) cut = height / 2;
+  const double above = seconds[0], below = seconds[1], half = 0.5 * (above + below);
+  if (!(above > 0 && below > 0)) return cut;  // no measure (or a clock that failed)
+  // The work of each band taken as spread evenly over its rows; the row where half of it lies
+  // above, and half way there to damp the swing of a measure that varies from frame to frame.
+  const double target = above >= half ? double(cut) * half / above
+                                      : double(cut) + double(height - cut) * (half - above) / below;
+  const double next = 0.5 * (double(cut) + target);
+  return std::clamp(int32_t(std::lround(next)), 1, height - 1);
+}
+
 void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
   const int mode = frame.settings.displayingModel;
   const bool byOrder = splitByOrder && (mode == kGouraud || mode == kPointLight) &&
                        frame.settings.displayShadow != kShadowOn && frame.mesh.faceCount > 1;
   if (!byOrder) {
+    ViewBuffers& view = frame.view;
+    const bool movable = MovableCut(frame);
+    if (!movable) view.bandCut = 0;
+    view.bandSeconds[0] = view.bandSeconds[1] = 0;
     RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, 2, 0);
+    if (movable) view.bandCut = NextBandCut(view.bandCut, frame.layout.viewHeight, view.bandSeconds);
     return;
   }
   const int32_t w = frame.layout.viewWidth, h = frame.layout.viewHeight;

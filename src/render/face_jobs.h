@@ -37,6 +37,11 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags);
 // same either way.
 void DrawColourFaces(const FrameState& frame, bool splitByOrder);
 
+// Where the two bands of "point light" and "Gourad" meet next frame (ViewBuffers::bandCut),
+// from this frame's `cut` (0: half the view) and the processor seconds each band took: moved
+// toward the row that gives both the same work, always leaving each band a row at least.
+int32_t NextBandCut(int32_t cut, int32_t height, const double seconds[2]);
+
 // Faces shaded per pixel from maps and textures: "environment", "bump", "texture",
 // "environment + texture", "bump + texture" in two bands, and the modes from "real Phong" on in
 // four quadrants (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right); with

@@ -77,6 +77,12 @@ struct ViewBuffers {
   std::vector<float> laterDepth;
   bool laterClean = false;
   int32_t laterRows[2] = {0, 0};
+
+  // The row where the colour modes' two bands meet (0: half the view), moved each frame
+  // toward the row that gives both face jobs the same work; `bandSeconds` is the processor
+  // time each band job took last.
+  int32_t bandCut = 0;
+  double bandSeconds[2] = {0, 0};
 };
 
 // No face draws this colour (the walkers leave the top byte zero): a pixel of laterView that

@@ -184,11 +184,10 @@ struct Tri {
   float x[3], y[3], z[3];
 };
 
-// Draws `tris` (each with its own corners and a normal of its own, so each has its own colour)
-// with the two face jobs of DrawColourFaces, by bands or by halves of the faces, and returns
-// the view followed by the depths.
-std::vector<uint32_t> DrawTris(Workbench& wb, const std::vector<Tri>& tris, int mode,
-                               bool halves) {
+// Installs `tris` (each with its own corners and a normal of its own, so each has its own
+// colour) in display mode `mode`, with the view and depths cleared and the per-vertex values
+// prepared, ready for the face jobs.
+void SetTris(Workbench& wb, const std::vector<Tri>& tris, int mode) {
   std::vector<Vec3> vertices(3 * tris.size(), Vec3{0, 0, 0});
   std::vector<Face> faces;
   for (size_t t = 0; t < tris.size(); ++t)
@@ -198,7 +197,8 @@ std::vector<uint32_t> DrawTris(Workbench& wb, const std::vector<Tri>& tris, int 
     for (int k = 0; k < 3; ++k) {
       const size_t i = 3 * t + size_t(k);
       wb.mesh.viewVertices[i] = {tris[t].x[k], tris[t].y[k], tris[t].z[k]};
-      wb.mesh.viewVertexNormals[i] = Unit({0.1f * float(t) - 0.3f, 0.05f * float(k), -1.0f});
+      wb.mesh.viewVertexNormals[i] =
+          Unit({0.1f * float(t % 7) - 0.3f, 0.05f * float(k) - 0.02f * float(t % 5), -1.0f});
     }
     wb.mesh.viewFaceNormals[t] = {0, 0, -1};
   }
@@ -209,10 +209,29 @@ std::vector<uint32_t> DrawTris(Workbench& wb, const std::vector<Tri>& tris, int 
   const FrameState frame = FrameStateOf(wb);
   SizeFrameVertices(frame);
   PrepareFrameVertices(frame, 0, 1);
-  DrawColourFaces(frame, halves);
+}
+
+// The view followed by the depths' bits.
+std::vector<uint32_t> ViewAndDepth(const Workbench& wb) {
+  const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
   std::vector<uint32_t> out(wb.view.viewBuffer.begin(), wb.view.viewBuffer.begin() + ptrdiff_t(n));
   for (size_t i = 0; i < n; ++i) out.push_back(std::bit_cast<uint32_t>(wb.view.depthBuffer[i]));
   return out;
+}
+
+// `tris` drawn by the two face jobs of DrawColourFaces, by bands or by halves of the faces.
+std::vector<uint32_t> DrawTris(Workbench& wb, const std::vector<Tri>& tris, int mode,
+                               bool halves) {
+  SetTris(wb, tris, mode);
+  DrawColourFaces(FrameStateOf(wb), halves);
+  return ViewAndDepth(wb);
+}
+
+void StartUpView(Workbench& wb) {
+  SizeView(wb, 64, 48);
+  wb.pictures = StartUpPictures().pictures;
+  wb.lights = StartUpPictures().lights;
+  FillPattern(wb.pictures.smoothLightMap);
 }
 
 }  // namespace
@@ -246,10 +265,7 @@ TEST(FaceJobs, HalvesOfTheFacesDrawWhatTheBandsDraw) {
         std::vector<Tri> tris = c.tris;
         if (reversed) std::reverse(tris.begin(), tris.end());
         Workbench wb;
-        SizeView(wb, 64, 48);
-        wb.pictures = StartUpPictures().pictures;
-        wb.lights = StartUpPictures().lights;
-        FillPattern(wb.pictures.smoothLightMap);
+        StartUpView(wb);
         const std::vector<uint32_t> bands = DrawTris(wb, tris, mode, false);
         EXPECT_EQ(DrawTris(wb, tris, mode, true), bands) << c.what << " mode " << mode << reversed;
         // After a frame that covered everything nearer, nothing of it may be left over.
@@ -258,5 +274,61 @@ TEST(FaceJobs, HalvesOfTheFacesDrawWhatTheBandsDraw) {
         EXPECT_EQ(DrawTris(wb, tris, mode, true), bands) << c.what << " after another frame, mode " << mode;
       }
     }
+  }
+}
+
+TEST(FaceJobs, BandsMeetingAtAnyRowDrawTheSamePixels) {
+  // Slivers, tall and one-row faces at many slopes, crossing each other in depth.
+  std::vector<Tri> tris;
+  uint32_t seed = 12345;
+  auto next = [&seed](float range) {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24) * range;
+  };
+  for (int i = 0; i < 60; ++i) {
+    const float x = next(70) - 3, y = next(52) - 2;
+    const float h = i % 3 == 0 ? 1.0f : next(30);
+    tris.push_back({{x, x + next(40) - 20, x + next(8) - 4}, {y, y + next(3), y + h},
+                    {next(50), next(50), next(50)}});
+  }
+  for (int mode : {0, 2}) {
+    Workbench wb;
+    StartUpView(wb);
+    SetTris(wb, tris, mode);
+    const FrameState frame = FrameStateOf(wb);
+    ColourFaceJob(frame, 0);
+    ColourFaceJob(frame, 1);
+    const std::vector<uint32_t> half = ViewAndDepth(wb);
+    for (int32_t cut : {1, 2, 9, 23, 25, 30, 46, 47}) {
+      SetTris(wb, tris, mode);
+      wb.view.bandCut = cut;
+      ColourFaceJob(frame, 0);
+      ColourFaceJob(frame, 1);
+      EXPECT_EQ(ViewAndDepth(wb), half) << "mode " << mode << " cut at row " << cut;
+    }
+  }
+}
+
+TEST(FaceJobs, BandCutMovesTowardEqualWork) {
+  struct Case {
+    int32_t cut, height;
+    double above, below;
+    int32_t next;
+  };
+  const Case cases[] = {
+      {0, 100, 1.0, 1.0, 50},      // balanced at the half: stays
+      {30, 100, 2.0, 2.0, 30},     // balanced elsewhere: stays
+      {50, 100, 3.0, 1.0, 42},     // top heavier: half way to row 33
+      {50, 100, 1.0, 3.0, 58},     // bottom heavier: half way to row 67
+      {90, 100, 9.0, 0.001, 68},   // far off: moves, still damped
+      {1, 100, 0.0, 1.0, 1},       // nothing measured above: stays
+      {50, 100, 1e-9, 5.0, 62},    // nearly all the work below
+      {99, 100, 0.001, 9.0, 99},   // the lower band keeps a row
+      {120, 100, 1.0, 1.0, 50},    // a cut from a taller view starts at the half
+      {5, 1, 1.0, 1.0, 0},         // one row: no cut
+  };
+  for (const Case& c : cases) {
+    const double seconds[2] = {c.above, c.below};
+    EXPECT_EQ(NextBandCut(c.cut, c.height, seconds), c.next) << c.cut << " " << c.above << " " << c.below;
   }
 }
