@@ -424,12 +424,12 @@ void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
 
 namespace {
 
-// "real Phong" and "Phong + texture" over the job's band (set up by StartPerPixelJob), its rows
-// cut at column `split` when that lies inside the band (see WalkVectorTriangle). Corners
-// straight from the vertex arrays, with SetPerPixelCorners' values; neighbouring faces mostly
-// share a chunk, so its colour is worked out only when the chunk changes. The pixels that win
-// the depth test are lit four at a time.
-void DrawPhongFaces(const FrameState& frame, JobSetup& s, int32_t split, bool texture) {
+// Hands `draw` every face that reaches the job's band as three corners for the vector walkers
+// (a = (nx, ny, nz, z), b = (u, v, 0, 0) with the texture position times the coordinate factor),
+// straight from the vertex arrays, with the face's chunk colour in s.ctx; neighbouring faces
+// mostly share a chunk, so its colour is worked out only when the chunk changes.
+template <class Draw>
+void ForEachVectorFace(const FrameState& frame, JobSetup& s, Draw&& draw) {
   const Mesh& mesh = frame.mesh;
   const Vec3* normals = mesh.viewVertexNormals.data();
   const Vec3* view = mesh.viewVertices.data();
@@ -438,7 +438,6 @@ void DrawPhongFaces(const FrameState& frame, JobSetup& s, int32_t split, bool te
   const float factor = s.ctx.addressing.factor;
   uint32_t lastChunk = FaceChunk(mesh, 0);
   s.ctx.chunkColour = ChunkColour(lastChunk);
-  PhongQueue queue(*s.ctx.shading);
   ForEachBandFaceIndex(frame, s, [&](int32_t f, const int32_t* v) {
     const uint32_t chunk = FaceChunk(mesh, f);
     if (chunk != lastChunk) {
@@ -454,6 +453,16 @@ void DrawPhongFaces(const FrameState& frame, JobSetup& s, int32_t split, bool te
       q[k] = {pixel[2 * i], pixel[2 * i + 1], _mm_setr_ps(n.x, n.y, n.z, view[i].z),
               _mm_setr_ps(u, tv, 0.0f, 0.0f)};
     }
+    draw(q);
+  });
+}
+
+// "real Phong" and "Phong + texture" over the job's band (set up by StartPerPixelJob), its rows
+// cut at column `split` when that lies inside the band (see WalkVectorTriangle). The pixels that
+// win the depth test are lit four at a time.
+void DrawPhongFaces(const FrameState& frame, JobSetup& s, int32_t split, bool texture) {
+  PhongQueue queue(*s.ctx.shading);
+  ForEachVectorFace(frame, s, [&](const VectorCorner* q) {
     PhongTriangleQueued(q[0], q[1], q[2], s.ctx, split, texture, queue);
   });
   FlushPhongQueue(s.ctx, queue);
@@ -504,10 +513,9 @@ void SurfaceFaceJob(const FrameState& frame, uint32_t partAndFlags) {
       DrawPhongFaces(frame, s, s.band.xmax, mode == kPhongTexture);
       return;
     }
-    ForEachBandFace(frame, s, [&](int32_t f, const int32_t* v, WalkCorner* c) {
-      SetPerPixelCorners(mesh, f, v, factor, c, s.ctx);
-      WalkTriangle<kPerPixelValues>(c[0], c[1], c[2], s.ctx, perPixel);
-    });
+    const VectorTriangleFn triangle = VectorTriangleOf(perPixel);
+    if (triangle == nullptr) return;
+    ForEachVectorFace(frame, s, [&](const VectorCorner* q) { triangle(q[0], q[1], q[2], s.ctx); });
     return;
   }
 

@@ -107,19 +107,3 @@ SpanFn StartPerPixelJob(const FrameState& frame, int mode, const BandRect& band,
     default: return nullptr;
   }
 }
-
-void SetPerPixelCorners(const Mesh& mesh, int32_t face, const int32_t* vertex, float factor,
-                        WalkCorner* corner, SpanContext& ctx) {
-  const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
-  for (int k = 0; k < 3; ++k) {
-    const size_t v = size_t(vertex[k]);
-    const Vec3& n = mesh.viewVertexNormals[v];
-    float* values = corner[k].values;
-    values[1] = n.x;
-    values[2] = n.y;
-    values[3] = n.z;
-    values[4] = hasUV ? mesh.vertexUV[v].u * factor : 0.0f;
-    values[5] = hasUV ? mesh.vertexUV[v].v * factor : 0.0f;
-  }
-  ctx.chunkColour = ChunkColour(FaceChunk(mesh, face));
-}

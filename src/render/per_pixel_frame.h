@@ -37,9 +37,3 @@ SpanFn StartPerPixelJob(const FrameState& frame, int mode, const BandRect& band,
 inline uint32_t FaceChunk(const Mesh& mesh, int32_t face) {
   return size_t(face) < mesh.chunkOfFace.size() ? mesh.chunkOfFace[size_t(face)] : 0;
 }
-
-// The corner values of face f for the per-pixel spans (after the depth the walker already holds
-// in values[0]): the turned vertex normals and the texture coordinates times `factor`; and the
-// face's chunk colour into ctx.
-void SetPerPixelCorners(const Mesh& mesh, int32_t face, const int32_t* vertex, float factor,
-                        WalkCorner* corner, SpanContext& ctx);

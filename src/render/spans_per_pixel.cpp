@@ -295,35 +295,36 @@ void PhongTriangleWith(const VectorCorner& a, const VectorCorner& b, const Vecto
 }
 
 // Modes 17 and 18: every layer adds light; the nearest its diffuse and ambient light, the
-// others their highlights and ambient light.
+// others their highlights and ambient light. One pixel as the span functors below take it: index
+// p in the view, column x, row y, depth z, interpolated normal in lanes 0 to 2 of n (lane 3 is
+// not read), texture position (u, v).
 template <bool kTexture>
-inline void Glass(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
-                  const float* right) {
-  const PerPixelShading& s = *ctx.shading;
-  const __m128 zero = _mm_setzero_ps();
-  ForEachPixel(ctx, y, xl, xr, left, right,
-               [&](size_t p, int32_t, float z, __m128 n, float u, float v) {
-                 const float nearest = ctx.depth[p];
-                 const bool front = nearest - kGlassTolerance <= z && z < nearest + kGlassTolerance;
-                 const __m128 d = LightDots(s, LitNormal(ctx, n, u, v));
-                 __m128 lighting;
-                 if (front) {
-                   const __m128 dp = _mm_max_ps(d, zero);
-                   lighting = CombineLights(TermPlus<0>(dp, s.diffuse[0], s.ambient[0]),
-                                            TermPlus<1>(dp, s.diffuse[1], s.ambient[1]),
-                                            TermPlus<2>(dp, s.diffuse[2], s.ambient[2]));
-                 } else {
-                   const __m128 d16 = Square(Square(Square(Square(d))));
-                   lighting = CombineLights(TermPlus<0>(d16, s.specular[0], s.ambient[0]),
-                                            TermPlus<1>(d16, s.specular[1], s.ambient[1]),
-                                            TermPlus<2>(d16, s.specular[2], s.ambient[2]));
-                 }
-                 const uint32_t add =
-                     kTexture ? PackShifted(_mm_mul_ps(lighting, Texel(ctx.addressing, u, v)), 8)
-                              : PackChannels(lighting);
-                 ctx.pixels[p] = AddSaturated(ctx.pixels[p], add);
-               });
-}
+struct GlassPixel {
+  const SpanContext& ctx;
+  inline void operator()(size_t p, int32_t, int32_t, float z, __m128 n, float u, float v) const {
+    const PerPixelShading& s = *ctx.shading;
+    const __m128 zero = _mm_setzero_ps();
+    const float nearest = ctx.depth[p];
+    const bool front = nearest - kGlassTolerance <= z && z < nearest + kGlassTolerance;
+    const __m128 d = LightDots(s, LitNormal(ctx, n, u, v));
+    __m128 lighting;
+    if (front) {
+      const __m128 dp = _mm_max_ps(d, zero);
+      lighting = CombineLights(TermPlus<0>(dp, s.diffuse[0], s.ambient[0]),
+                               TermPlus<1>(dp, s.diffuse[1], s.ambient[1]),
+                               TermPlus<2>(dp, s.diffuse[2], s.ambient[2]));
+    } else {
+      const __m128 d16 = Square(Square(Square(Square(d))));
+      lighting = CombineLights(TermPlus<0>(d16, s.specular[0], s.ambient[0]),
+                               TermPlus<1>(d16, s.specular[1], s.ambient[1]),
+                               TermPlus<2>(d16, s.specular[2], s.ambient[2]));
+    }
+    const uint32_t add = kTexture
+                             ? PackShifted(_mm_mul_ps(lighting, Texel(ctx.addressing, u, v)), 8)
+                             : PackChannels(lighting);
+    ctx.pixels[p] = AddSaturated(ctx.pixels[p], add);
+  }
+};
 
 // The front layer's highlights and ambient light, or the diffuse and ambient light of a layer
 // behind it (with d limited at 0 when `clampBehind`).
@@ -349,6 +350,123 @@ inline int MatchingLayer(const float* depths, int count, float z, float toleranc
 
 inline bool LayerMatches(const float* depths, int k, float z, float tolerance) {
   return depths[k] - tolerance <= z && z < depths[k] + tolerance;
+}
+
+
+struct WeightedPixel {
+  const SpanContext& ctx;
+  inline void operator()(size_t p, int32_t, int32_t, float z, __m128 n, float u, float v) const {
+    const PerPixelShading& s = *ctx.shading;
+    const float* nearest = ctx.depth + 4 * p;
+    const int layer = MatchingLayer(nearest, 4, z, kWeightedTolerance);
+    const bool front = LayerMatches(nearest, 0, z, kWeightedTolerance);
+    const __m128 d = LightDots(s, ScaleByInverseLength(n, n));
+    const __m128 lighting = LayerLighting(s, d, front, false);
+    __m128 c = _mm_mul_ps(_mm_mul_ps(lighting, Texel(ctx.addressing, u, v)),
+                          _mm_set1_ps(kLayerWeights[layer]));
+    c = _mm_min_ps(c, _mm_set1_ps(65025.0f));
+    ctx.pixels[p] = AddSaturated(ctx.pixels[p], PackShifted(c, 7));
+  }
+};
+
+struct PeelPixel {
+  const SpanContext& ctx;
+  __m128 tint;  // the chunk colour's bytes halved
+  explicit PeelPixel(const SpanContext& c) : ctx(c) {
+    const uint32_t chunk = c.chunkColour;
+    tint = _mm_setr_ps(float((chunk & 255) >> 1), float(((chunk >> 8) & 255) >> 1),
+                       float(((chunk >> 16) & 255) >> 1), 0.0f);
+  }
+  inline void operator()(size_t p, int32_t, int32_t, float z, __m128 n, float u, float v) const {
+    const PerPixelShading& s = *ctx.shading;
+    const int count = s.layerCounts[p];
+    if (count == 0) return;
+    const float* list = s.layerPool + s.layerStart[p];
+    const int layer = MatchingLayer(list, count < 8 ? count : 8, z, kPeelTolerance);
+    const __m128 d = LightDots(s, ScaleByInverseLength(n, n));
+    const __m128 lighting = LayerLighting(s, d, layer == 0, true);
+    __m128 c = _mm_mul_ps(_mm_mul_ps(lighting, Texel(ctx.addressing, u, v)),
+                          _mm_set1_ps(kLayerWeights[layer < 6 ? layer : 6]));
+    // Rounded, then (c x (chunk byte >> 1)) >> 15 in integers; the product stays below 2^24,
+    // so the float product is exact.
+    c = _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_min_ps(c, _mm_set1_ps(65025.0f))));
+    ctx.pixels[p] = AddSaturated(ctx.pixels[p], PackShifted(_mm_mul_ps(c, tint), 15));
+  }
+};
+
+struct FurPixel {
+  const SpanContext& ctx;
+  inline void operator()(size_t p, int32_t x, int32_t y, float z, __m128 n, float u,
+                         float v) const {
+    if (!(z < ctx.depth[p])) return;
+    const PerPixelShading& s = *ctx.shading;
+    const __m128 cap = _mm_set1_ps(255.0f);
+    const BandRect& band = ctx.band;
+    const int64_t pitch = ctx.pitch;
+    ctx.depth[p] = z;
+    const __m128 unit = ScaleByInverseLength(n, n);
+    const __m128 d = LightDots(s, unit);
+    const __m128 d8 = Square(Square(Square(d)));
+    const __m128 lighting =
+        CombineLights(_mm_min_ps(Term<0>(d, s.diffuse[0], d8, s.specular[0]), cap),
+                      _mm_min_ps(Term<1>(d, s.diffuse[1], d8, s.specular[1]), cap),
+                      _mm_min_ps(Term<2>(d, s.diffuse[2], d8, s.specular[2]), cap));
+    ctx.pixels[p] = PackChannels(lighting);
+
+    // Hairs: up to seven tips along the normal, 4 pixels apart.
+    alignas(16) float nn[4];
+    _mm_store_ps(nn, unit);
+    const int32_t hu = TruncToInt(u > 0.0f ? u : 0.0f);
+    const int32_t hv = TruncToInt(v > 0.0f ? v : 0.0f);
+    const uint32_t i = (uint32_t(hu) + 512u * uint32_t(hv)) & kTextureMask;
+    for (int k = 1; k <= 7; ++k) {
+      const uint8_t f = s.furNoise[size_t(k - 1) * kFurLayerBytes + i];
+      if (f == 0) continue;
+      const float reach = 4.0f * float(k);
+      // A NaN or huge offset rounds to INT32_MIN and lands far outside.
+      const int64_t tx = int64_t(x) + RoundToInt(reach * nn[0]);
+      const int64_t ty = int64_t(y) + RoundToInt(reach * nn[1]);
+      if (!(band.xmin + kFurTipInset < tx && tx <= band.xmax - kFurTipInset &&
+            band.ymin + kFurTipInset < ty && ty <= band.ymax - kFurTipInset))
+        continue;
+      const size_t tip = size_t(ty * pitch + tx);
+      const float tipDepth = z + reach * nn[2];
+      if (!(tipDepth < ctx.depth[tip])) continue;
+      ctx.depth[tip] = tipDepth;
+      ctx.pixels[tip] = uint32_t(f) * 32u;
+    }
+  }
+};
+
+// A run of a per-pixel span through one of the pixel functors above.
+template <class Pixel>
+inline void PixelSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
+                      const float* right) {
+  const Pixel pixel{ctx};
+  ForEachPixel(ctx, y, xl, xr, left, right,
+               [&](size_t p, int32_t x, float z, __m128 n, float u, float v) {
+                 pixel(p, x, y, z, n, u, v);
+               });
+}
+
+// A whole triangle through a pixel functor, with the walk and the pixels in one loop: the values
+// step along the row as the span's do (a = (nx, ny, nz, z), b = (u, v, 0, 0), lane for value).
+template <class Pixel>
+void PixelTriangle(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
+                   const SpanContext& ctx) {
+  const Pixel pixel{ctx};
+  WalkVectorTriangle(a, b, c, ctx.band, [&](int32_t y, const VectorRun& run) {
+    const size_t row = size_t(y) * size_t(ctx.pitch);
+    __m128 normalDepth = run.a, uv = run.b;
+    for (int32_t x = run.x0; x < run.x1; ++x) {
+      const float z = _mm_cvtss_f32(_mm_shuffle_ps(normalDepth, normalDepth, _MM_SHUFFLE(3, 3, 3, 3)));
+      const float u = _mm_cvtss_f32(uv);
+      const float v = _mm_cvtss_f32(_mm_shuffle_ps(uv, uv, _MM_SHUFFLE(1, 1, 1, 1)));
+      pixel(row + size_t(x), x, y, z, normalDepth, u, v);
+      normalDepth = _mm_add_ps(normalDepth, run.ga);
+      uv = _mm_add_ps(uv, run.gb);
+    }
+  });
 }
 
 }  // namespace
@@ -442,100 +560,39 @@ void PhongTriangle(const VectorCorner& a, const VectorCorner& b, const VectorCor
   FlushPhongQueue(ctx, queue);
 }
 
+
 void GlassSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
                const float* right) {
-  Glass<false>(ctx, y, xl, xr, left, right);
+  PixelSpan<GlassPixel<false>>(ctx, y, xl, xr, left, right);
 }
 
 void GlassSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
                       const float* left, const float* right) {
-  Glass<true>(ctx, y, xl, xr, left, right);
+  PixelSpan<GlassPixel<true>>(ctx, y, xl, xr, left, right);
 }
 
 void WeightedSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
                   const float* right) {
-  const PerPixelShading& s = *ctx.shading;
-  const __m128 limit = _mm_set1_ps(65025.0f);
-  ForEachPixel(ctx, y, xl, xr, left, right,
-               [&](size_t p, int32_t, float z, __m128 n, float u, float v) {
-                 const float* nearest = ctx.depth + 4 * p;
-                 const int layer = MatchingLayer(nearest, 4, z, kWeightedTolerance);
-                 const bool front = LayerMatches(nearest, 0, z, kWeightedTolerance);
-                 const __m128 d = LightDots(s, ScaleByInverseLength(n, n));
-                 const __m128 lighting = LayerLighting(s, d, front, false);
-                 __m128 c = _mm_mul_ps(_mm_mul_ps(lighting, Texel(ctx.addressing, u, v)),
-                                       _mm_set1_ps(kLayerWeights[layer]));
-                 c = _mm_min_ps(c, limit);
-                 ctx.pixels[p] = AddSaturated(ctx.pixels[p], PackShifted(c, 7));
-               });
+  PixelSpan<WeightedPixel>(ctx, y, xl, xr, left, right);
 }
 
 void PeelSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
               const float* right) {
-  const PerPixelShading& s = *ctx.shading;
-  const __m128 limit = _mm_set1_ps(65025.0f);
-  const uint32_t chunk = ctx.chunkColour;
-  const __m128 tint = _mm_setr_ps(float((chunk & 255) >> 1), float(((chunk >> 8) & 255) >> 1),
-                                  float(((chunk >> 16) & 255) >> 1), 0.0f);
-  ForEachPixel(ctx, y, xl, xr, left, right,
-               [&](size_t p, int32_t, float z, __m128 n, float u, float v) {
-                 const int count = s.layerCounts[p];
-                 if (count == 0) return;
-                 const float* list = s.layerPool + s.layerStart[p];
-                 const int layer = MatchingLayer(list, count < 8 ? count : 8, z, kPeelTolerance);
-                 const __m128 d = LightDots(s, ScaleByInverseLength(n, n));
-                 const __m128 lighting = LayerLighting(s, d, layer == 0, true);
-                 __m128 c = _mm_mul_ps(_mm_mul_ps(lighting, Texel(ctx.addressing, u, v)),
-                                       _mm_set1_ps(kLayerWeights[layer < 6 ? layer : 6]));
-                 // Rounded, then (c x (chunk byte >> 1)) >> 15 in integers; the product stays
-                 // below 2^24, so the float product is exact.
-                 c = _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_min_ps(c, limit)));
-                 ctx.pixels[p] = AddSaturated(ctx.pixels[p], PackShifted(_mm_mul_ps(c, tint), 15));
-               });
+  PixelSpan<PeelPixel>(ctx, y, xl, xr, left, right);
 }
 
 void FurSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
              const float* right) {
-  const PerPixelShading& s = *ctx.shading;
-  const __m128 cap = _mm_set1_ps(255.0f);
-  const BandRect& band = ctx.band;
-  const int64_t pitch = ctx.pitch;
-  ForEachPixel(ctx, y, xl, xr, left, right,
-               [&](size_t p, int32_t x, float z, __m128 n, float u, float v) {
-                 if (!(z < ctx.depth[p])) return;
-                 ctx.depth[p] = z;
-                 const __m128 unit = ScaleByInverseLength(n, n);
-                 const __m128 d = LightDots(s, unit);
-                 const __m128 d8 = Square(Square(Square(d)));
-                 const __m128 lighting =
-                     CombineLights(_mm_min_ps(Term<0>(d, s.diffuse[0], d8, s.specular[0]), cap),
-                                   _mm_min_ps(Term<1>(d, s.diffuse[1], d8, s.specular[1]), cap),
-                                   _mm_min_ps(Term<2>(d, s.diffuse[2], d8, s.specular[2]), cap));
-                 ctx.pixels[p] = PackChannels(lighting);
+  PixelSpan<FurPixel>(ctx, y, xl, xr, left, right);
+}
 
-                 // Hairs: up to seven tips along the normal, 4 pixels apart.
-                 alignas(16) float nn[4];
-                 _mm_store_ps(nn, unit);
-                 const int32_t hu = TruncToInt(u > 0.0f ? u : 0.0f);
-                 const int32_t hv = TruncToInt(v > 0.0f ? v : 0.0f);
-                 const uint32_t i = (uint32_t(hu) + 512u * uint32_t(hv)) & kTextureMask;
-                 for (int k = 1; k <= 7; ++k) {
-                   const uint8_t f = s.furNoise[size_t(k - 1) * kFurLayerBytes + i];
-                   if (f == 0) continue;
-                   const float reach = 4.0f * float(k);
-                   // A NaN or huge offset rounds to INT32_MIN and lands far outside.
-                   const int64_t tx = int64_t(x) + RoundToInt(reach * nn[0]);
-                   const int64_t ty = int64_t(y) + RoundToInt(reach * nn[1]);
-                   if (!(band.xmin + kFurTipInset < tx && tx <= band.xmax - kFurTipInset &&
-                         band.ymin + kFurTipInset < ty && ty <= band.ymax - kFurTipInset))
-                     continue;
-                   const size_t tip = size_t(ty * pitch + tx);
-                   const float tipDepth = z + reach * nn[2];
-                   if (!(tipDepth < ctx.depth[tip])) continue;
-                   ctx.depth[tip] = tipDepth;
-                   ctx.pixels[tip] = uint32_t(f) * 32u;
-                 }
-               });
+VectorTriangleFn VectorTriangleOf(SpanFn span) {
+  if (span == GlassSpan) return PixelTriangle<GlassPixel<false>>;
+  if (span == GlassSpanTexture) return PixelTriangle<GlassPixel<true>>;
+  if (span == WeightedSpan) return PixelTriangle<WeightedPixel>;
+  if (span == PeelSpan) return PixelTriangle<PeelPixel>;
+  if (span == FurSpan) return PixelTriangle<FurPixel>;
+  return nullptr;
 }
 
 namespace {

@@ -115,6 +115,15 @@ void PeelSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const f
 void FurSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
              const float* right);
 
+// A whole triangle drawn as WalkTriangle<kPerPixelValues> with one of the spans above draws it,
+// the span inlined into the walk; corner values as for PhongTriangle: a = (nx, ny, nz, z),
+// b = (u, v, 0, 0).
+using VectorTriangleFn = void (*)(const VectorCorner& a, const VectorCorner& b,
+                                  const VectorCorner& c, const SpanContext& ctx);
+// The triangle function of GlassSpan, GlassSpanTexture, WeightedSpan, PeelSpan or FurSpan;
+// nullptr for any other span.
+VectorTriangleFn VectorTriangleOf(SpanFn span);
+
 // Depth passes (for WalkDepthTriangle). Rows outside the target band are skipped and runs are
 // clipped to its columns; the depth steps from the left end by (zr - zl) / (xr - xl).
 // LayerCountSpan: counts[p] grows by one, saturating at 255.

@@ -156,6 +156,26 @@ void SetUpPhongRig(SpanRig& rig, bool bumps, const float* shadow) {
   rig.shading.shadowDepth = shadow;
 }
 
+// Three corners in and around a 64 x 48 view, the same for the general walker (w) and the
+// vector walkers (q): depth, normal (none with `flat`) and texture position from `next`.
+template <class Next>
+void RandomCorners(Next& next, bool flat, WalkCorner* w, VectorCorner* q) {
+  for (int k = 0; k < 3; ++k) {
+    w[k].x = next(90);
+    w[k].y = next(70);
+    float* v = w[k].values;
+    v[0] = float(next(400)) * 0.5f;
+    v[1] = float(next(200)) * 0.01f;
+    v[2] = float(next(200)) * 0.01f;
+    v[3] = float(next(200)) * -0.01f;
+    v[4] = float(next(600)) * 0.9f;
+    v[5] = float(next(600)) * 0.9f;
+    if (flat) v[1] = v[2] = v[3] = 0.0f;
+    q[k] = {w[k].x, w[k].y, _mm_setr_ps(v[1], v[2], v[3], v[0]),
+            _mm_setr_ps(v[4], v[5], 0.0f, 0.0f)};
+  }
+}
+
 TEST(PhongTriangle, DrawsExactlyWhatTheWalkerWithThePhongSpansDraws) {
   // Overlapping triangles in and beyond the view, with and without texture, bumps and a shadow
   // map, in the whole view and in quadrants: both buffers bit for bit against WalkTriangle with
@@ -179,20 +199,7 @@ TEST(PhongTriangle, DrawsExactlyWhatTheWalkerWithThePhongSpansDraws) {
       for (int i = 0; i < 300; ++i) {
         WalkCorner w[3];
         VectorCorner q[3];
-        for (int k = 0; k < 3; ++k) {
-          w[k].x = next(90);
-          w[k].y = next(70);
-          float* v = w[k].values;
-          v[0] = float(next(400)) * 0.5f;
-          v[1] = float(next(200)) * 0.01f;
-          v[2] = float(next(200)) * 0.01f;
-          v[3] = float(next(200)) * -0.01f;
-          v[4] = float(next(600)) * 0.9f;
-          v[5] = float(next(600)) * 0.9f;
-          if (i % 17 == 0) v[1] = v[2] = v[3] = 0.0f;  // no direction at all
-          q[k] = {w[k].x, w[k].y, _mm_setr_ps(v[1], v[2], v[3], v[0]),
-                  _mm_setr_ps(v[4], v[5], 0.0f, 0.0f)};
-        }
+        RandomCorners(next, i % 17 == 0, w, q);  // every 17th with no direction at all
         if (i % 5 == 0) w[1].y = q[1].y = w[0].y;
         general.ctx.chunkColour = fused.ctx.chunkColour = uint32_t(i) * 0x9E3779B9u;
         WalkTriangle<kPerPixelValues>(w[0], w[1], w[2], general.ctx,
@@ -495,3 +502,71 @@ TEST(GenerateFurNoise, LayerRangesAndTheSharedSeed) {
 }
 
 }  // namespace
+
+TEST(VectorTriangle, DrawsExactlyWhatTheWalkerWithTheLayerSpansDraws) {
+  // Overlapping triangles in and beyond the view, in the whole view and in quadrants, with and
+  // without bumps, over depth buffers, layer lists and fur noise as the frame's passes leave
+  // them: both buffers bit for bit against WalkTriangle with the span.
+  uint32_t seed = 31;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return int32_t((seed >> 8) % uint32_t(range)) - range / 4;
+  };
+  constexpr size_t kPixels = size_t(SpanRig::kW) * SpanRig::kH;
+  // Per pixel 0 to 4 sorted layers for "depth peeling", runs laid out in pixel order.
+  std::vector<uint8_t> counts(kPixels);
+  std::vector<uint32_t> starts(kPixels);
+  std::vector<float> pool;
+  for (size_t p = 0; p < kPixels; ++p) {
+    counts[p] = uint8_t(next(5) + 1);
+    starts[p] = uint32_t(pool.size());
+    const size_t first = pool.size();
+    for (int k = 0; k < counts[p]; ++k) pool.push_back(float(next(400)) * 0.5f);
+    std::sort(pool.begin() + ptrdiff_t(first), pool.end());
+  }
+  const SpanFn spans[] = {GlassSpan, GlassSpanTexture, WeightedSpan, PeelSpan, FurSpan};
+  const BandRect bands[] = {{0, SpanRig::kH, 0, SpanRig::kW}, {0, 24, 32, 64}, {24, 48, 0, 32}};
+  for (int s = 0; s < 5; ++s) {
+    const SpanFn span = spans[s];
+    const VectorTriangleFn triangle = VectorTriangleOf(span);
+    ASSERT_NE(triangle, nullptr) << s;
+    for (int bumps = 0; bumps < 2; ++bumps) {
+      for (const BandRect& band : bands) {
+        SpanRig general, fused;
+        for (SpanRig* rig : {&general, &fused}) {
+          SetUpPhongRig(*rig, bumps, nullptr);
+          rig->ctx.band = band;
+          rig->shading.layerCounts = counts.data();
+          rig->shading.layerStart = starts.data();
+          rig->shading.layerPool = pool.data();
+          for (size_t i = 0; i < rig->fur.size(); i += 7) rig->fur[i] = uint8_t(i >> 5);
+        }
+        // Nearest depths (four ascending ones for the weighted layers).
+        for (size_t p = 0; p < kPixels; ++p) {
+          float d[4];
+          for (float& v : d) v = float(next(400)) * 0.5f;
+          std::sort(d, d + 4);
+          for (int k = 0; k < 4; ++k) general.depth[4 * p + size_t(k)] = d[k];
+        }
+        if (span != WeightedSpan)
+          for (size_t p = 0; p < kPixels; ++p) general.depth[p] = general.depth[4 * p];
+        fused.depth = general.depth;
+        for (int i = 0; i < 200; ++i) {
+          WalkCorner w[3];
+          VectorCorner q[3];
+          RandomCorners(next, false, w, q);
+          general.ctx.chunkColour = fused.ctx.chunkColour = uint32_t(i) * 0x9E3779B9u;
+          WalkTriangle<kPerPixelValues>(w[0], w[1], w[2], general.ctx, span);
+          triangle(q[0], q[1], q[2], fused.ctx);
+        }
+        ASSERT_EQ(fused.pixels, general.pixels) << "span " << s << " bumps " << bumps;
+        ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
+                                 fused.depth.size() * sizeof(float)));
+        EXPECT_GT(std::count_if(fused.pixels.begin(), fused.pixels.end(),
+                                [](uint32_t p) { return p != 0; }),
+                  100);
+      }
+    }
+  }
+  EXPECT_EQ(VectorTriangleOf(PhongSpanChunk), nullptr);
+}
