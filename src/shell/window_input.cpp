@@ -24,12 +24,11 @@ namespace {
 
 // Values of the items the pointer handling asks about.
 constexpr uint8_t kAxleCustom = 3;
-constexpr uint8_t kSplineEdit = 1, kSplinePipe = 2, kSplineWall = 3;
+constexpr uint8_t kSplinePipe = 2, kSplineWall = 3;
 constexpr uint8_t kSetAreaOn = 0;
 constexpr uint8_t kEditMeshFace = 2;
 constexpr uint8_t kChunksShown = 1;
-constexpr uint8_t kPartChunk = 2, kPartProtruding = 7;
-constexpr uint8_t kDeformationSpline = 3;
+constexpr uint8_t kPartChunk = 2;
 
 struct ViewPoint {
   int x, y;
