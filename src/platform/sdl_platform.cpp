@@ -324,7 +324,6 @@ std::pair<int, int> WriteChanged(uint32_t* have, const uint32_t* want, int n) {
   auto same = [&](int x, int length) {
     return std::memcmp(have + x, want ? want + x : kBlack, size_t(length) * 4) == 0;
   };
-  if (want && same(0, n)) return {0, 0};
   int from = 0;
   while (from < n && same(from, std::min(kBlock, n - from))) from += kBlock;
   if (from >= n) return {0, 0};
