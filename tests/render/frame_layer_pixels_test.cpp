@@ -43,11 +43,7 @@ void BuildLayeredSheets(Mesh& m) {
         faces.push_back({v00, v10, v11});
         faces.push_back({v00, v11, v01});
       }
-  uint32_t state = 777;
-  for (size_t k = faces.size() - 1; k > 0; --k) {
-    state = state * 1664525u + 1013904223u;
-    std::swap(faces[k], faces[size_t(state >> 8) % (k + 1)]);
-  }
+  ShuffleFaces(faces, 777);
   SetMesh(m, vertices, faces);
   SetNormalsFromGeometry(m);
   for (size_t k = 0; k < vertices.size(); ++k) {
@@ -56,13 +52,6 @@ void BuildLayeredSheets(Mesh& m) {
   }
   for (size_t f = 0; f < faces.size(); ++f) m.chunkOfFace[f] = uint32_t(f % 5);
   m.chunkCount = 5;
-}
-
-uint64_t Fnv1a(const uint32_t* p, size_t n) {
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < n; ++i)
-    for (int k = 0; k < 32; k += 8) h = (h ^ ((p[i] >> k) & 255)) * 1099511628211ull;
-  return h;
 }
 
 struct FrameView {

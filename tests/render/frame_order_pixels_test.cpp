@@ -49,12 +49,7 @@ void BuildTiedSheets(Mesh& m) {
         if (i == kGrid - 1) edges.push_back({v10, v11});
         if (j == kGrid - 1) edges.push_back({v01, v11});
       }
-  // A fixed scramble of the face order (Fisher-Yates with a linear congruential generator).
-  uint32_t state = 12345;
-  for (size_t k = faces.size() - 1; k > 0; --k) {
-    state = state * 1664525u + 1013904223u;
-    std::swap(faces[k], faces[size_t(state >> 8) % (k + 1)]);
-  }
+  ShuffleFaces(faces, 12345);
   SetMesh(m, vertices, faces);
   SetNormalsFromGeometry(m);
   for (size_t k = 0; k < vertices.size(); ++k) {
@@ -74,13 +69,6 @@ void BuildTiedSheets(Mesh& m) {
   m.borderEdgeBits.assign(edges.size() / 8 + 1, 0);
   for (size_t f = 0; f < faces.size(); ++f) m.chunkOfFace[f] = uint32_t(f % 7);
   m.chunkCount = 7;
-}
-
-uint64_t Fnv1a(const uint32_t* p, size_t n) {
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < n; ++i)
-    for (int k = 0; k < 32; k += 8) h = (h ^ ((p[i] >> k) & 255)) * 1099511628211ull;
-  return h;
 }
 
 struct FrameView {

@@ -67,13 +67,6 @@ void FillPictures(Pictures& p) {
   for (size_t i = 0; i < p.bumpMap.size(); ++i) p.bumpMap[i] = uint8_t((i * 40503u) >> 7);
 }
 
-uint64_t Fnv1a(const uint32_t* p, size_t n) {
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < n; ++i)
-    for (int k = 0; k < 32; k += 8) h = (h ^ ((p[i] >> k) & 255)) * 1099511628211ull;
-  return h;
-}
-
 // Per mode: the hash of a first frame (zoom 504, turned) and of the next frame drawn over it
 // (turned on, zoomed out, so the object leaves pixels the first frame covered).
 struct ModeHashes {

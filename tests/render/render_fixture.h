@@ -131,6 +131,23 @@ inline void SetOctahedron(Mesh& m) {
   }
 }
 
+// A fixed scramble of a face list (Fisher-Yates driven by a linear congruential generator), so
+// frames are drawn in an order no builder produces by itself.
+inline void ShuffleFaces(std::vector<Face>& faces, uint32_t seed) {
+  for (size_t k = faces.size() - 1; k > 0 && k < faces.size(); --k) {
+    seed = seed * 1664525u + 1013904223u;
+    std::swap(faces[k], faces[size_t(seed >> 8) % (k + 1)]);
+  }
+}
+
+// FNV-1a over the bytes of n pixels: a whole picture pinned in one number.
+inline uint64_t Fnv1a(const uint32_t* p, size_t n) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < n; ++i)
+    for (int k = 0; k < 32; k += 8) h = (h ^ ((p[i] >> k) & 255)) * 1099511628211ull;
+  return h;
+}
+
 // A recognisable pattern for a picture buffer: every texel differs from its neighbours.
 inline void FillPattern(std::vector<uint32_t>& buffer) {
   for (size_t i = 0; i < buffer.size(); ++i)

@@ -64,6 +64,25 @@ struct SpanRig {
   }
 };
 
+// Two rigs drew the same: pixels and depths equal bit for bit (the first difference named).
+::testing::AssertionResult SameDrawing(const SpanRig& got, const SpanRig& want) {
+  for (size_t p = 0; p < got.pixels.size(); ++p)
+    if (got.pixels[p] != want.pixels[p])
+      return ::testing::AssertionFailure() << "pixel " << p << ": " << std::hex << got.pixels[p]
+                                           << " instead of " << want.pixels[p];
+  for (size_t p = 0; p < got.depth.size(); ++p)
+    if (std::memcmp(&got.depth[p], &want.depth[p], sizeof(float)) != 0)
+      return ::testing::AssertionFailure() << "depth " << p << ": " << got.depth[p]
+                                           << " instead of " << want.depth[p];
+  return ::testing::AssertionSuccess();
+}
+
+// How many pixels a rig's drawing left other than black.
+long LitPixels(const SpanRig& rig) {
+  return long(std::count_if(rig.pixels.begin(), rig.pixels.end(),
+                            [](uint32_t p) { return p != 0; }));
+}
+
 // A standard light for the layer rules: diffuse (100, 50, 20), ambient 10, specular (40, 20, 0)
 // in blue, green, red. Facing it (d = 1): diffuse + ambient = (110, 60, 30), specular +
 // ambient = (50, 30, 10).
@@ -206,12 +225,8 @@ TEST(PhongTriangle, DrawsExactlyWhatTheWalkerWithThePhongSpansDraws) {
                                       texture ? PhongSpanTexture : PhongSpanChunk);
         PhongTriangle(q[0], q[1], q[2], fused.ctx, texture);
       }
-      ASSERT_EQ(fused.pixels, general.pixels) << "variant " << variant;
-      ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
-                               fused.depth.size() * sizeof(float)));
-      EXPECT_GT(std::count_if(fused.pixels.begin(), fused.pixels.end(),
-                              [](uint32_t p) { return p != 0; }),
-                100);
+      ASSERT_TRUE(SameDrawing(fused, general)) << "variant " << variant;
+      EXPECT_GT(LitPixels(fused), 100);
     }
   }
 }
@@ -261,12 +276,8 @@ TEST(PhongTriangle, AQueueSharedByManyTrianglesKeepsTheirDrawingOrder) {
       PhongTriangleQueued(q[0], q[1], q[2], queued.ctx, split, texture, queue);
     }
     FlushPhongQueue(queued.ctx, queue);
-    ASSERT_EQ(queued.pixels, general.pixels) << "variant " << variant;
-    ASSERT_EQ(0, std::memcmp(queued.depth.data(), general.depth.data(),
-                             queued.depth.size() * sizeof(float)));
-    EXPECT_GT(std::count_if(queued.pixels.begin(), queued.pixels.end(),
-                            [](uint32_t p) { return p != 0; }),
-              80);
+    ASSERT_TRUE(SameDrawing(queued, general)) << "variant " << variant;
+    EXPECT_GT(LitPixels(queued), 80);
   }
 }
 
@@ -559,12 +570,8 @@ TEST(VectorTriangle, DrawsExactlyWhatTheWalkerWithTheLayerSpansDraws) {
           WalkTriangle<kPerPixelValues>(w[0], w[1], w[2], general.ctx, span);
           triangle(q[0], q[1], q[2], fused.ctx);
         }
-        ASSERT_EQ(fused.pixels, general.pixels) << "span " << s << " bumps " << bumps;
-        ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
-                                 fused.depth.size() * sizeof(float)));
-        EXPECT_GT(std::count_if(fused.pixels.begin(), fused.pixels.end(),
-                                [](uint32_t p) { return p != 0; }),
-                  100);
+        ASSERT_TRUE(SameDrawing(fused, general)) << "span " << s << " bumps " << bumps;
+        EXPECT_GT(LitPixels(fused), 100);
       }
     }
   }
