@@ -87,7 +87,8 @@ bool PrepareSplineCage(const FrameState& frame, const Vec3* set, int count, Vec3
   if (frame.splineDeformation || !e.cageFitted) {
     if (count <= 0) return false;
     FitSplineCage(set, count, e.cageCommitted);
-    const Vec3 place{float(frame.layout.viewWidth) / 2 + offset.x, float(frame.layout.viewHeight) / 2 + offset.y, 0};
+    const Vec3 place{float(frame.layout.viewWidth) / 2 + offset.x,
+                     float(frame.layout.viewHeight) / 2 + offset.y, 0};
     for (Vec3& p : e.cageCommitted) p = p + place;
     std::copy_n(e.cageCommitted, 4, e.cageRest);
     std::copy_n(e.cageCommitted, 4, e.cageLive);
@@ -97,7 +98,8 @@ bool PrepareSplineCage(const FrameState& frame, const Vec3* set, int count, Vec3
   }
   std::copy_n(e.cageCommitted, 4, e.cageLive);
   const InteractionState& in = frame.interaction;
-  if (in.pickedControlPoint < 4) e.cageLive[in.pickedControlPoint] = e.cageLive[in.pickedControlPoint] + ControlPointDrag(in);
+  if (in.pickedControlPoint < 4)
+    e.cageLive[in.pickedControlPoint] = e.cageLive[in.pickedControlPoint] + ControlPointDrag(in);
   return true;
 }
 
@@ -119,7 +121,8 @@ void EditGathered(const FrameState& frame, Vec3* set, int count) {
   const Bounds b = normaliseBounds(set, count, kTagOcen);
   if (frame.settings.edit.chooseDeformation != 0)
     DeformSet(frame, set, count, b.centre, b.halfExtent);
-  const EditTransform edit = EditTransformOfHandles(frame.layout.handlePositions, frame.layout.handleDefaults);
+  const EditTransform edit =
+      EditTransformOfHandles(frame.layout.handlePositions, frame.layout.handleDefaults);
   ShapePart(set, count, frame.viewState.zoom, edit, frame.editControls.profile, b.centre);
 }
 
@@ -145,7 +148,8 @@ void FollowRigidPart(const FrameState& frame, const Vec3* saved) {
   }
   t = t * 0.25f;
   for (size_t i = 1; i < listB.size() && listB[i] >= 0; ++i)
-    if (listB[i] < frame.mesh.vertexCount) view[size_t(listB[i])] = transformVector(r, view[size_t(listB[i])]) + t;
+    if (listB[i] < frame.mesh.vertexCount)
+      view[size_t(listB[i])] = transformVector(r, view[size_t(listB[i])]) + t;
 }
 
 }  // namespace
@@ -157,7 +161,8 @@ void ApplyPartEdit(const FrameState& frame) {
   Vec3* view = mesh.viewVertices.data();
   const uint8_t part = frame.settings.edit.choosePartToEdit;
   if (part == kPartOff) {
-    if (frame.settings.edit.chooseDeformation != 0) DeformSet(frame, view, n, {}, frame.viewState.zoom);
+    if (frame.settings.edit.chooseDeformation != 0)
+      DeformSet(frame, view, n, {}, frame.viewState.zoom);
     return;
   }
   std::vector<Vec3> gathered;
@@ -166,7 +171,10 @@ void ApplyPartEdit(const FrameState& frame) {
   int32_t runCount = 0;
   switch (part) {
     case kPartJoined:
-      if (HasJoinedPart(frame)) run = view + (mesh.vertexCount - frame.joinedPart.vertices), runCount = frame.joinedPart.vertices;
+      if (HasJoinedPart(frame)) {
+        run = view + (mesh.vertexCount - frame.joinedPart.vertices);
+        runCount = frame.joinedPart.vertices;
+      }
       break;
     case kPartChunk: {
       const ChunkRecord r = SelectedChunk(frame);
@@ -176,11 +184,13 @@ void ApplyPartEdit(const FrameState& frame) {
     case kPartWhole: run = view, runCount = n; break;
     case kPartArea: {
       const float* a = frame.layout.areaRect;
-      const float cx = float(frame.layout.viewCentreX), cy = float(frame.layout.viewCentreY);
+      const float cx = float(frame.layout.viewCentreX);
+      const float cy = float(frame.layout.viewCentreY);
       const float x0 = std::min(a[0], a[2]) - cx, x1 = std::max(a[0], a[2]) - cx;
       const float y0 = std::min(a[1], a[3]) - cy, y1 = std::max(a[1], a[3]) - cy;
       for (int32_t i = 0; i < n; ++i)
-        if (view[i].x >= x0 && view[i].x < x1 && view[i].y >= y0 && view[i].y < y1) indices.push_back(i);
+        if (view[i].x >= x0 && view[i].x < x1 && view[i].y >= y0 && view[i].y < y1)
+          indices.push_back(i);
       break;
     }
     default: {
@@ -214,13 +224,18 @@ void ApplyPartEdit(const FrameState& frame) {
 void TurnJoinedNormals(const FrameState& frame) {
   if (!HasJoinedPart(frame)) return;
   Mesh& m = frame.mesh;
-  const Mat3 r = EditTransformOfHandles(frame.layout.handlePositions, frame.layout.handleDefaults).rotation;
+  const Mat3 r =
+      EditTransformOfHandles(frame.layout.handlePositions, frame.layout.handleDefaults).rotation;
   const int32_t v0 = m.vertexCount - frame.joinedPart.vertices;
   const int32_t f0 = std::max(0, m.faceCount - frame.joinedPart.faces);
-  if (m.viewVertexNormals.size() >= size_t(m.vertexCount))
-    transformVectors(r, m.viewVertexNormals.data() + v0, m.viewVertexNormals.data() + v0, frame.joinedPart.vertices);
-  if (m.viewFaceNormals.size() >= size_t(m.faceCount) && m.faceCount > f0)
-    transformVectors(r, m.viewFaceNormals.data() + f0, m.viewFaceNormals.data() + f0, m.faceCount - f0);
+  if (m.viewVertexNormals.size() >= size_t(m.vertexCount)) {
+    Vec3* normals = m.viewVertexNormals.data() + v0;
+    transformVectors(r, normals, normals, frame.joinedPart.vertices);
+  }
+  if (m.viewFaceNormals.size() >= size_t(m.faceCount) && m.faceCount > f0) {
+    Vec3* normals = m.viewFaceNormals.data() + f0;
+    transformVectors(r, normals, normals, m.faceCount - f0);
+  }
 }
 
 void DragEditElement(const FrameState& frame) {
@@ -242,7 +257,8 @@ void DragEditElement(const FrameState& frame) {
     moved[0] = m.edges[size_t(e)].a, moved[1] = m.edges[size_t(e)].b, count = 2;
   }
   const int32_t n = std::min<int32_t>(m.vertexCount, int32_t(m.viewVertices.size()));
-  DragVertices(m.viewVertices.data(), n, moved, count, d, frame.settings.edit.stickedEdit == kStickedOn);
+  const bool sticked = frame.settings.edit.stickedEdit == kStickedOn;
+  DragVertices(m.viewVertices.data(), n, moved, count, d, sticked);
 }
 
 bool EditMovesViewVertices(const FrameState& frame) {
@@ -253,19 +269,25 @@ bool EditMovesViewVertices(const FrameState& frame) {
 
 void PlaceEditOffsets(const FrameState& frame) {
   Mesh& m = frame.mesh;
-  const Vec3 e = EditTransformOfHandles(frame.layout.handlePositions, frame.layout.handleDefaults).shift;
+  const Vec3 e =
+      EditTransformOfHandles(frame.layout.handlePositions, frame.layout.handleDefaults).shift;
   const int32_t n = std::min<int32_t>(m.vertexCount, int32_t(m.viewVertices.size()));
   if (HasJoinedPart(frame)) {
-    for (int32_t i = m.vertexCount - frame.joinedPart.vertices; i < n; ++i) m.viewVertices[size_t(i)] = m.viewVertices[size_t(i)] + e;
-  } else if (frame.settings.edit.choosePartToEdit == kPartChunk && frame.interaction.currentParticle >= 0 &&
-             (e.x != 0 || e.y != 0 || e.z != 0)) {
+    for (int32_t i = m.vertexCount - frame.joinedPart.vertices; i < n; ++i)
+      m.viewVertices[size_t(i)] = m.viewVertices[size_t(i)] + e;
+  } else if (frame.settings.edit.choosePartToEdit == kPartChunk &&
+             frame.interaction.currentParticle >= 0 && (e.x != 0 || e.y != 0 || e.z != 0)) {
     std::vector<uint8_t> done(size_t(std::max(n, 0)), 0);
     const uint32_t chunk = uint32_t(frame.interaction.currentParticle);
-    const int32_t faces = std::min<int32_t>(m.faceCount, int32_t(std::min(m.faces.size(), m.chunkOfFace.size())));
+    const size_t listed = std::min(m.faces.size(), m.chunkOfFace.size());
+    const int32_t faces = std::min<int32_t>(m.faceCount, int32_t(listed));
     for (int32_t f = 0; f < faces; ++f) {
       if (m.chunkOfFace[size_t(f)] != chunk) continue;
       for (int32_t v : {m.faces[size_t(f)].a, m.faces[size_t(f)].b, m.faces[size_t(f)].c})
-        if (v >= 0 && v < n && !done[size_t(v)]) done[size_t(v)] = 1, m.viewVertices[size_t(v)] = m.viewVertices[size_t(v)] + e;
+        if (v >= 0 && v < n && !done[size_t(v)]) {
+          done[size_t(v)] = 1;
+          m.viewVertices[size_t(v)] = m.viewVertices[size_t(v)] + e;
+        }
     }
   }
   // The lattice's screen points, for the control net and picking.
@@ -280,8 +302,9 @@ void PlaceEditOffsets(const FrameState& frame) {
   const float h = c.lastSize != 0 ? c.lastSize : frame.viewState.zoom;
   c.latticeScreen.resize(kLatticePointCount);
   for (int k = 0; k < kLatticePointCount; ++k) {
-    const Vec3 p = kind == uint8_t(DeformKind::Patch) ? lattice[k]
-                                                      : transformVector(frame.viewState.viewRotation, lattice[k]);
+    const Vec3 p = kind == uint8_t(DeformKind::Patch)
+                       ? lattice[k]
+                       : transformVector(frame.viewState.viewRotation, lattice[k]);
     c.latticeScreen[size_t(k)] = p * h + c.lastOffset + centre;
   }
 }
@@ -299,15 +322,16 @@ bool SubmitEditIfAsked(const FrameState& frame) {
   bool written = false;
   if (n > 0 && m.viewVertices.size() >= size_t(n) && m.vertices.size() >= size_t(n) &&
       frame.settings.edit.selectBezierObject == 0 && frame.viewState.zoom != 0) {
-    const Mat3 inverse = inverseViewRotation(frame.viewState.scaledViewRotation, frame.viewState.zoom);
+    const Mat3 inverse =
+        inverseViewRotation(frame.viewState.scaledViewRotation, frame.viewState.zoom);
     const Vec3 centre{float(frame.layout.viewCentreX), float(frame.layout.viewCentreY), 0};
     std::vector<Vec3> result(static_cast<size_t>(n));
     bool sound = true;
     for (int32_t i = 0; i < n && sound; ++i) {
       const Vec3 v = transformVector(inverse, m.viewVertices[size_t(i)] - centre);
       sound = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
-              std::fabs(v.x) < kLargestModelCoordinate && std::fabs(v.y) < kLargestModelCoordinate &&
-              std::fabs(v.z) < kLargestModelCoordinate;
+              std::fabs(v.x) < kLargestModelCoordinate &&
+              std::fabs(v.y) < kLargestModelCoordinate && std::fabs(v.z) < kLargestModelCoordinate;
       result[size_t(i)] = v;
     }
     if (sound) {
@@ -323,9 +347,11 @@ bool SubmitEditIfAsked(const FrameState& frame) {
   in.editDragPress[0] = in.editDragPress[1] = in.editDragCurrent[0] = in.editDragCurrent[1] = 0;
   in.editDragDepth = 0;
   frame.submitDeformation = false;
-  std::copy(std::begin(frame.layout.handleDefaults), std::end(frame.layout.handleDefaults), frame.layout.handlePositions);
+  std::copy(std::begin(frame.layout.handleDefaults), std::end(frame.layout.handleDefaults),
+            frame.layout.handlePositions);
   BezierState& b = frame.bezier;
-  if (b.points.size() >= size_t(kLatticeFirstPoint + kLatticePointCount) && b.latticeRest.size() == size_t(kLatticePointCount))
+  if (b.points.size() >= size_t(kLatticeFirstPoint + kLatticePointCount) &&
+      b.latticeRest.size() == size_t(kLatticePointCount))
     std::copy(b.latticeRest.begin(), b.latticeRest.end(), b.points.begin() + kLatticeFirstPoint);
   RedrawSquareEditor(frame.menuPanel, frame.layout, frame.editControls);
   return written;
@@ -333,7 +359,8 @@ bool SubmitEditIfAsked(const FrameState& frame) {
 
 void DrawAreaRectangleOfFrame(const FrameState& frame) {
   if (frame.settings.edit.setTesselateArea != kAreaOn) return;
-  const size_t n = size_t(std::max(frame.layout.viewWidth, 0)) * size_t(std::max(frame.layout.viewHeight, 0));
+  const size_t n =
+      size_t(std::max(frame.layout.viewWidth, 0)) * size_t(std::max(frame.layout.viewHeight, 0));
   if (n == 0 || frame.view.viewBuffer.size() < n) return;
   DrawAreaRectangle(frame.view.viewBuffer.data(), frame.layout.viewWidth, frame.layout.viewHeight,
                     frame.view.handleMarks, frame.layout.areaRect);
