@@ -151,3 +151,13 @@ void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const Colo
     yEnd = btm->y;
   }
 }
+
+void WalkColourRow(const ColourCorner& p, const ColourCorner& q, const SpanContext& ctx) {
+  const int32_t y = p.y;
+  if (y < ctx.band.ymin || y >= ctx.band.ymax) return;
+  if (p.x < q.x) {
+    if (p.x < ctx.band.xmax && q.x > ctx.band.xmin) ColourRun(ctx, y, p.x, q.x, p.values, q.values);
+  } else if (q.x < p.x) {
+    if (q.x < ctx.band.xmax && p.x > ctx.band.xmin) ColourRun(ctx, y, q.x, p.x, q.values, p.values);
+  }
+}

@@ -21,3 +21,8 @@ struct ColourCorner {
 // and of TexelSpanColour (z <= stored depth draws, colour rounded and saturated per channel).
 void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
                         const SpanContext& ctx);
+
+// The one row of a triangle one row high whose two upper corners are p and q (the third corner
+// lies on the row below, which is not drawn): the run between p and q, exactly as
+// WalkColourTriangle draws such a triangle, without its set-up. Nothing when p.x == q.x.
+void WalkColourRow(const ColourCorner& p, const ColourCorner& q, const SpanContext& ctx);

@@ -310,15 +310,32 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
       // The corner values come ready per vertex (PrepareFrameVertices). The later half notes
       // the rows its faces span, which are all the rows the merge has to look at.
       int32_t top = INT32_MAX, bottom = INT32_MIN;
+      // Most faces of a fine mesh are one row high or narrower than a pixel: those go without
+      // the walker's set-up, and the ones that draw nothing without reading their values.
       ForEachBandFaceIndex(frame, s, [&](int32_t, const int32_t* v) {
-        ColourCorner c[3];
-        for (int k = 0; k < 3; ++k)
-          c[k] = {pixel[2 * v[k]], pixel[2 * v[k] + 1], _mm_loadu_ps(colour + 4 * size_t(v[k]))};
-        if (laterHalf) {
-          top = std::min(top, std::min(c[0].y, std::min(c[1].y, c[2].y)));
-          bottom = std::max(bottom, std::max(c[0].y, std::max(c[1].y, c[2].y)));
+        int32_t x[3], y[3];
+        for (int k = 0; k < 3; ++k) {
+          x[k] = pixel[2 * v[k]];
+          y[k] = pixel[2 * v[k] + 1];
         }
-        WalkColourTriangle(c[0], c[1], c[2], s.ctx);
+        const int32_t ymin = std::min(y[0], std::min(y[1], y[2]));
+        const int32_t ymax = std::max(y[0], std::max(y[1], y[2]));
+        if (laterHalf) {
+          top = std::min(top, ymin);
+          bottom = std::max(bottom, ymax);
+        }
+        // All corners in one column: both edges stay on it, no run has a pixel.
+        if (x[0] == x[1] && x[1] == x[2]) return;
+        const auto corner = [&](int k) {
+          return ColourCorner{x[k], y[k], _mm_loadu_ps(colour + 4 * size_t(v[k]))};
+        };
+        if (ymax - ymin == 1) {
+          // One row high: the face loop passed only those with two corners on top.
+          const int p = y[0] == ymin ? 0 : 1, q = y[2] == ymin ? 2 : 1;
+          if (x[p] != x[q]) WalkColourRow(corner(p), corner(q), s.ctx);
+          return;
+        }
+        WalkColourTriangle(corner(0), corner(1), corner(2), s.ctx);
       });
       if (laterHalf) {
         const int32_t h = frame.layout.viewHeight;

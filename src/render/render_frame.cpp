@@ -44,6 +44,7 @@ namespace {
 
 constexpr int kTextureMode = 5, kWeightedTransparency = 19, kFur = 21;
 constexpr uint8_t kMotionBlurOn = 0, kOff = 0, kOn = 1, kMandelbrot = 2;
+constexpr uint8_t kCullingOff = 1, kVertexNormalVectors = 2;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 // Below this many vectors to turn (faces + 2 x vertices) a second thread costs more than it saves.
 constexpr int64_t kSharedTransformFrom = 65536;
@@ -168,13 +169,22 @@ void RenderFrame(const FrameState& frame) {
     prepareWhileTurning = placeWhileTurning && settings.makeSpheresAnimation != kOn &&
                           settings.shatterEffect != kOn && settings.morph != kOn;
     if (prepareWhileTurning) SizeFrameVertices(frame);
+    // The turned face normals are read by back-face culling, the shatter step, the face normal
+    // lines and the joined part's own turn only; without those a frame skips the pass over
+    // the faces that turns them (a large part of the turn on a fine mesh).
+    const bool turnFaceNormals = settings.backfaceCulling != kCullingOff ||
+                                 settings.shatterEffect != kOff ||
+                                 (settings.drawNormalVectors != kOff &&
+                                  settings.drawNormalVectors != kVertexNormalVectors) ||
+                                 frame.joinedPart.vertices > 0;
     const uint32_t chunks =
         prepareWhileTurning ? uint32_t(std::max<int64_t>(1, int64_t(mesh.vertexCount) / parts / kPrepareChunk)) : 1;
     RunJob(
         [&](uint32_t part) {
           for (uint32_t k = 0; k < chunks; ++k) {
             const uint32_t slice = part * chunks + k, slices = uint32_t(parts) * chunks;
-            RotateNormalsSlice(mesh, frame.viewState, slice, slices);
+            if (turnFaceNormals) RotateNormalsSlice(mesh, frame.viewState, slice, slices);
+            else RotateVertexNormalsSlice(mesh, frame.viewState, slice, slices);
             TransformVerticesSlice(mesh, frame.viewState, placement, slice, slices);
             if (prepareWhileTurning) PrepareFrameVertices(frame, slice, slices);
           }

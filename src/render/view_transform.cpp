@@ -42,6 +42,10 @@ void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32
                           part, parts);
   transformVectors(view.viewRotation, mesh.faceNormals.data() + f.first,
                    mesh.viewFaceNormals.data() + f.first, int(f.last - f.first));
+  RotateVertexNormalsSlice(mesh, view, part, parts);
+}
+
+void RotateVertexNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts) {
   const Slice v = SliceOf(
       Usable(mesh.vertexCount, mesh.vertexNormals.size(), mesh.viewVertexNormals.size()), part, parts);
   transformVectors(view.viewRotation, mesh.vertexNormals.data() + v.first,

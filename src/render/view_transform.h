@@ -31,6 +31,9 @@ struct VertexPlacement {
   int centreX = 0, centreY = 0;
 };
 void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts);
+// The vertex normals' half of RotateNormalsSlice, for a frame in which nothing reads the turned
+// face normals (viewFaceNormals keeps what it held).
+void RotateVertexNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts);
 void TransformVerticesSlice(Mesh& mesh, const ViewState& view, const VertexPlacement& placement,
                             uint32_t part, uint32_t parts);
 

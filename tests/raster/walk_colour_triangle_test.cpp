@@ -133,3 +133,48 @@ TEST(WalkColourTriangle, LongRunsMatchThePixelLoopWhereTheStoredDepthsVary) {
     EXPECT_NE(fused.pixels, Target().pixels);
   }
 }
+
+TEST(WalkColourTriangle, OneRowFacesDrawTheirRunWithoutTheSetUp) {
+  // Faces one row high with two corners on the upper row: WalkColourRow must draw what the
+  // walker draws for them, with the third corner anywhere on the row below and in any of the
+  // three corner places. Rows on and beside the band's edges, runs cut by its columns, runs of
+  // every length around the four-pixel blocks, no run at all, odd values.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Row {
+    int32_t y, px, qx, thirdX;
+    float pz, qz;
+  };
+  const Row rows[] = {
+      {50, 10, 11, 10, 40.0f, 40.0f},   {51, 11, 10, 30, 40.0f, 300.0f},
+      {52, 20, 20, 21, 10.0f, 10.0f},   {53, -5, 40, 0, 5.0f, 80.0f},
+      {54, 290, 320, 100, 1.0f, 2.0f},  {55, 30, 38, 0, 0.0f, -0.0f},
+      {56, 36, 29, 299, 260.0f, 0.0f},  {57, 0, 300, 150, nan, 10.0f},
+      {58, 42, 49, 42, 249.5f, 250.5f}, {37, 20, 60, 40, 1.0f, 1.0f},
+      {36, 20, 60, 40, 1.0f, 1.0f},     {99, 20, 60, 40, 1.0f, 1.0f},
+      {100, 20, 60, 40, 1.0f, 1.0f},    {149, 260, 264, 0, 3.0f, 3.0f},
+      {150, 260, 264, 0, 3.0f, 3.0f},   {0, -40, 5, 7, 2.0f, 2.0f},
+      {199, 295, 310, 200, 2.0f, 2.0f}, {-1, 5, 9, 5, 2.0f, 2.0f},
+  };
+  const BandRect bands[] = {{0, 200, 0, 300}, {37, 100, 37, 263}, {50, 150, 3, 298}};
+  for (const BandRect& band : bands) {
+    for (int place = 0; place < 3; ++place) {  // where the lower corner sits in the face
+      Target general, row;
+      for (Target* t : {&general, &row})
+        for (size_t i = 0; i < t->depth.size(); ++i)
+          t->depth[i] = i % 7 == 0 ? nan : i % 5 == 0 ? 30.0f : 250.0f;
+      for (const Row& r : rows) {
+        const ColourCorner p = {r.px, r.y, _mm_setr_ps(r.pz, 12.5f, 300.0f, -4.0f)};
+        const ColourCorner q = {r.qx, r.y, _mm_setr_ps(r.qz, 254.5f, nan, 100.0f)};
+        const ColourCorner low = {r.thirdX, r.y + 1, _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f)};
+        const ColourCorner* c[3] = {&p, &q, &low};
+        std::swap(c[2], c[place]);
+        WalkColourTriangle(*c[0], *c[1], *c[2], general.Context(band));
+        WalkColourRow(p, q, row.Context(band));
+      }
+      ASSERT_EQ(row.pixels, general.pixels) << "band rows " << band.ymin << " place " << place;
+      ASSERT_EQ(0, std::memcmp(row.depth.data(), general.depth.data(),
+                               row.depth.size() * sizeof(float)));
+      EXPECT_NE(row.pixels, Target().pixels);
+    }
+  }
+}

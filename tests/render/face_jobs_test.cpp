@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render_fixture.h"
+#include "raster/walk_colour_triangle.h"
 #include "menu/surface_commands.h"
 #include "menu/frame_settings.h"
 
@@ -227,6 +228,15 @@ std::vector<uint32_t> DrawTris(Workbench& wb, const std::vector<Tri>& tris, int 
   return ViewAndDepth(wb);
 }
 
+// `tris` drawn by the two colour face jobs, each over its band.
+std::vector<uint32_t> DrawByBands(Workbench& wb, const std::vector<Tri>& tris, int mode) {
+  SetTris(wb, tris, mode);
+  const FrameState frame = FrameStateOf(wb);
+  ColourFaceJob(frame, 0);
+  ColourFaceJob(frame, 1);
+  return ViewAndDepth(wb);
+}
+
 void StartUpView(Workbench& wb) {
   SizeView(wb, 64, 48);
   wb.pictures = StartUpPictures().pictures;
@@ -294,11 +304,8 @@ TEST(FaceJobs, BandsMeetingAtAnyRowDrawTheSamePixels) {
   for (int mode : {0, 2}) {
     Workbench wb;
     StartUpView(wb);
-    SetTris(wb, tris, mode);
+    const std::vector<uint32_t> half = DrawByBands(wb, tris, mode);
     const FrameState frame = FrameStateOf(wb);
-    ColourFaceJob(frame, 0);
-    ColourFaceJob(frame, 1);
-    const std::vector<uint32_t> half = ViewAndDepth(wb);
     for (int32_t cut : {1, 2, 9, 23, 25, 30, 46, 47}) {
       SetTris(wb, tris, mode);
       wb.view.bandCut = cut;
@@ -330,5 +337,58 @@ TEST(FaceJobs, BandCutMovesTowardEqualWork) {
   for (const Case& c : cases) {
     const double seconds[2] = {c.above, c.below};
     EXPECT_EQ(NextBandCut(c.cut, c.height, seconds), c.next) << c.cut << " " << c.above << " " << c.below;
+  }
+}
+
+TEST(FaceJobs, ColourFacesDrawWhatTheWalkerDrawsForEachFace) {
+  // The colour face loop sends faces one row high and faces in one column past the walker's
+  // set-up; every face must still draw exactly what the walker draws for it in each band.
+  const float nan = std::nanf("");
+  const std::vector<Tri> tris = {
+      {{5, 30, 17}, {10, 10, 11}, {5, 6, 7}},       // one row, two corners on top
+      {{17, 5, 30}, {11, 10, 10}, {4, 6, 7}},       // the same, lower corner first
+      {{30, 17, 5}, {10, 11, 10}, {4, 6, 7}},       // and in the middle
+      {{9, 9, 20}, {12, 12, 13}, {3, 3, 3}},        // one row, both upper corners in one column
+      {{8, 8, 8}, {5, 30, 17}, {2, 2, 2}},          // one column, tall
+      {{8, 8, 8}, {14, 14, 15}, {2, 2, 2}},         // one column, one row
+      {{20, 21, 20}, {3, 40, 25}, {2, 9, 6}},       // a column wide
+      {{12, 12, 40}, {3, 40, 25}, {2, 9, 6}},       // two corners in one column
+      {{-10, 80, 30}, {23, 23, 24}, {1, 1, 1}},     // the row above the bands' meeting row
+      {{-10, 80, 30}, {24, 24, 25}, {1, 1, 1}},     // the first row of the lower band
+      {{-10, 80, 30}, {47, 47, 48}, {1, 1, 1}},     // the view's last row
+      {{-10, 80, 30}, {48, 48, 49}, {1, 1, 1}},     // below the view
+      {{-10, 80, 30}, {-1, -1, 0}, {1, 1, 1}},      // above the view
+      {{0, 63, 40}, {30, 30, 31}, {nan, 5, 5}},     // a depth that is not a number
+      {{60, 70, 50}, {5, 5, 6}, {1, 1, 1}},         // run cut by the view's last column
+      {{3, 50, 20}, {20, 20, 21}, {0, 9, 9}},       // over the faces before it
+      {{2, 60, 30}, {2, 2, 46}, {5, 5, 5}},         // an ordinary face
+      {{30, 31, 60}, {20, 21, 22}, {4, 4, 4}},      // a sliver two rows high
+  };
+  for (int mode : {0, 2}) {
+    Workbench wb;
+    StartUpView(wb);
+    const std::vector<uint32_t> drawn = DrawByBands(wb, tris, mode);
+
+    SetTris(wb, tris, mode);
+    const FrameState frame = FrameStateOf(wb);
+    const int16_t* pixel = frame.frameVertices.pixel.data();
+    const float* colour = frame.frameVertices.colour.data();
+    for (uint32_t part : {0u, 1u}) {
+      SpanContext ctx;
+      ctx.pixels = wb.view.viewBuffer.data();
+      ctx.depth = wb.view.depthBuffer.data();
+      ctx.pitch = wb.layout.viewWidth;
+      ctx.band = FaceJobBand(wb.layout, part, false);
+      for (size_t f = 0; f < tris.size(); ++f) {
+        ColourCorner c[3];
+        for (size_t k = 0; k < 3; ++k) {
+          const size_t i = 3 * f + k;
+          c[k] = {pixel[2 * i], pixel[2 * i + 1], _mm_loadu_ps(colour + 4 * i)};
+        }
+        WalkColourTriangle(c[0], c[1], c[2], ctx);
+      }
+    }
+    EXPECT_EQ(drawn, ViewAndDepth(wb)) << "mode " << mode;
+    EXPECT_NE(drawn, (SetTris(wb, {}, mode), ViewAndDepth(wb)));
   }
 }

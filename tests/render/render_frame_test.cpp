@@ -226,3 +226,47 @@ TEST(RenderFrameJobs, UnallocatedViewOrMissingArraysDrawNothing) {
   RenderFrame(FrameStateOf(f.wb));
   EXPECT_EQ(f.Count(0), 32u * 32u);
 }
+
+TEST(RenderFrameJobs, FaceNormalsAreTurnedWheneverSomethingReadsThem) {
+  // Back-face culling, the shatter step, the face normal lines and the joined part's turn read
+  // the turned face normals; a frame with any of them on must leave them turned, whatever they
+  // held before.
+  struct Case {
+    const char* what;
+    int item;
+    uint8_t value;
+    int32_t joinedVertices;
+  };
+  const Case cases[] = {
+      {"culling", ItemBackfaceCulling, 0, 0},
+      {"shatter", ItemShatterEffect, 1, 0},
+      {"face normal lines", ItemDrawNormalVectors, 1, 0},
+      {"joined part", ItemDisplayingModel, 2, 3},
+  };
+  for (const Case& c : cases) {
+    for (int mode : {0, 2, 15}) {
+      Frame f;
+      SetOctahedron(f.wb.mesh);
+      f.wb.viewState.angleY = 11;
+      f.wb.viewState.angleZ = 40;
+      f.wb.menu[ItemDisplayingModel] = uint8_t(mode);
+      f.wb.menu[size_t(c.item)] = c.value;
+      f.wb.joinedPart.vertices = c.joinedVertices;
+      f.wb.joinedPart.faces = c.joinedVertices > 0 ? 1 : 0;
+      Mesh want = f.wb.mesh;
+      BuildViewRotation(f.wb.viewState);
+      RotateNormals(want, f.wb.viewState);
+      std::fill(f.wb.mesh.viewFaceNormals.begin(), f.wb.mesh.viewFaceNormals.end(), Vec3{7, 7, 7});
+      RenderFrame(FrameStateOf(f.wb));
+      const int32_t faces = f.wb.mesh.faceCount - f.wb.joinedPart.faces;  // the joined part turns on
+      ASSERT_GT(faces, 0);
+      for (int32_t i = 0; i < faces; ++i) {
+        const Vec3 got = f.wb.mesh.viewFaceNormals[size_t(i)], w = want.viewFaceNormals[size_t(i)];
+        EXPECT_TRUE(std::bit_cast<uint32_t>(got.x) == std::bit_cast<uint32_t>(w.x) &&
+                    std::bit_cast<uint32_t>(got.y) == std::bit_cast<uint32_t>(w.y) &&
+                    std::bit_cast<uint32_t>(got.z) == std::bit_cast<uint32_t>(w.z))
+            << c.what << " mode " << mode << " face " << i;
+      }
+    }
+  }
+}
