@@ -106,6 +106,28 @@ inline void EdgeSteps(const ColourCorner& upper, const ColourCorner& lower, int3
   }
 }
 
+// Row y of a face (inside the band's rows) between its long and short edge at the fixed-point
+// columns longX and shortX, with the edges' values there.
+inline void ColourRowBetween(const SpanContext& ctx, int32_t y, int32_t longX, int32_t shortX,
+                             __m128 longV, __m128 shortV) {
+  const int32_t xl = longX >> 10, xr = shortX >> 10;
+  if (xl < xr) {
+    if (xl < ctx.band.xmax && xr > ctx.band.xmin) ColourRun(ctx, y, xl, xr, longV, shortV);
+  } else if (xr < xl) {
+    if (xr < ctx.band.xmax && xl > ctx.band.xmin) ColourRun(ctx, y, xr, xl, shortV, longV);
+  }
+}
+
+// Column (fixed point) and values one row down an edge of two rows from `upper` to `lower`:
+// EdgeSteps with the height 2, stepped once.
+inline void HalfWayDown(const ColourCorner& upper, const ColourCorner& lower, int32_t& x,
+                        __m128& values) {
+  const float inverse = Reciprocal(2);
+  x = upper.x * 1024 + EdgeSlope(lower.x - upper.x, inverse);
+  values = _mm_add_ps(upper.values,
+                      _mm_mul_ps(_mm_sub_ps(lower.values, upper.values), _mm_set1_ps(inverse)));
+}
+
 }  // namespace
 
 void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
@@ -116,7 +138,6 @@ void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const Colo
   SortCornersByRow(t, m, btm);
   if (t->y == btm->y) return;
   const int32_t ymin = ctx.band.ymin, ymax = ctx.band.ymax;
-  const int32_t xmin = ctx.band.xmin, xmax = ctx.band.xmax;
   if (btm->y <= ymin || t->y >= ymax) return;
 
   int32_t longSlope, shortSlope;
@@ -132,14 +153,7 @@ void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const Colo
   for (int half = 0; half < 2; ++half) {
     for (; y < yEnd; ++y) {
       if (y >= ymax) return;
-      if (y >= ymin) {
-        const int32_t xl = longX >> 10, xr = shortX >> 10;
-        if (xl < xr) {
-          if (xl < xmax && xr > xmin) ColourRun(ctx, y, xl, xr, longV, shortV);
-        } else if (xr < xl) {
-          if (xr < xmax && xl > xmin) ColourRun(ctx, y, xr, xl, shortV, longV);
-        }
-      }
+      if (y >= ymin) ColourRowBetween(ctx, y, longX, shortX, longV, shortV);
       longX += longSlope;
       shortX += shortSlope;
       longV = _mm_add_ps(longV, longGrad);
@@ -160,4 +174,29 @@ void WalkColourRow(const ColourCorner& p, const ColourCorner& q, const SpanConte
   } else if (q.x < p.x) {
     if (q.x < ctx.band.xmax && p.x > ctx.band.xmin) ColourRun(ctx, y, q.x, p.x, q.values, p.values);
   }
+}
+
+void WalkColourTwoRows(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
+                       const SpanContext& ctx) {
+  const ColourCorner* t = &a;
+  const ColourCorner* m = &b;
+  const ColourCorner* btm = &c;
+  SortCornersByRow(t, m, btm);
+  const int32_t y = t->y;
+  // With one corner on top both edges leave it together, so the upper row is empty.
+  if (m->y == y) {
+    if (y >= ctx.band.ymin && y < ctx.band.ymax)
+      ColourRowBetween(ctx, y, t->x * 1024, m->x * 1024, t->values, m->values);
+  }
+  if (y + 1 < ctx.band.ymin || y + 1 >= ctx.band.ymax) return;
+  int32_t longX, shortX;
+  __m128 longV, shortV;
+  HalfWayDown(*t, *btm, longX, longV);
+  if (m->y == y + 1) {
+    shortX = m->x * 1024;  // the short edge restarts at the middle corner
+    shortV = m->values;
+  } else {
+    HalfWayDown(m->y == y ? *m : *t, m->y == y ? *btm : *m, shortX, shortV);
+  }
+  ColourRowBetween(ctx, y + 1, longX, shortX, longV, shortV);
 }

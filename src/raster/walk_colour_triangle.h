@@ -26,3 +26,8 @@ void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const Colo
 // lies on the row below, which is not drawn): the run between p and q, exactly as
 // WalkColourTriangle draws such a triangle, without its set-up. Nothing when p.x == q.x.
 void WalkColourRow(const ColourCorner& p, const ColourCorner& q, const SpanContext& ctx);
+
+// A triangle two rows high (its corners span rows y to y + 2, the last not drawn): exactly what
+// WalkColourTriangle draws for it, its one or two runs found without the row loop.
+void WalkColourTwoRows(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
+                       const SpanContext& ctx);

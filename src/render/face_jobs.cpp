@@ -310,8 +310,8 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
       // The corner values come ready per vertex (PrepareFrameVertices). The later half notes
       // the rows its faces span, which are all the rows the merge has to look at.
       int32_t top = INT32_MAX, bottom = INT32_MIN;
-      // Most faces of a fine mesh are one row high or narrower than a pixel: those go without
-      // the walker's set-up, and the ones that draw nothing without reading their values.
+      // Most faces of a fine mesh are one or two rows high or narrower than a pixel: those go
+      // without the walker's set-up, and the ones that draw nothing without reading their values.
       ForEachBandFaceIndex(frame, s, [&](int32_t, const int32_t* v) {
         int32_t x[3], y[3];
         for (int k = 0; k < 3; ++k) {
@@ -333,6 +333,10 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
           // One row high: the face loop passed only those with two corners on top.
           const int p = y[0] == ymin ? 0 : 1, q = y[2] == ymin ? 2 : 1;
           if (x[p] != x[q]) WalkColourRow(corner(p), corner(q), s.ctx);
+          return;
+        }
+        if (ymax - ymin == 2) {
+          WalkColourTwoRows(corner(0), corner(1), corner(2), s.ctx);
           return;
         }
         WalkColourTriangle(corner(0), corner(1), corner(2), s.ctx);
@@ -573,29 +577,72 @@ void SurfaceFaceJob(const FrameState& frame, uint32_t partAndFlags) {
   });
 }
 
+namespace {
+
+// The four values x (or y, z) of vertices i to i + 3.
+inline __m128 FourX(const Vec3* v) { return _mm_setr_ps(v[0].x, v[1].x, v[2].x, v[3].x); }
+inline __m128 FourY(const Vec3* v) { return _mm_setr_ps(v[0].y, v[1].y, v[2].y, v[3].y); }
+
+// RoundToPixel16 of four values: clamped first (a NaN clamps to the low end, as maxps hands
+// back its second operand), so the rounding never leaves the 16-bit range.
+inline __m128i FourPixel16(__m128 v) {
+  return _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-32768.0f)), _mm_set1_ps(32767.0f)));
+}
+
+// The colour walker's corner values of a vertex at depth z whose light map texel is t: z and
+// the texel's blue, green and red as floats.
+inline __m128 GouraudCorner(float z, uint32_t t) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 bgra = _mm_cvtepi32_ps(
+      _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t)), zero), zero));
+  const __m128 zzbb = _mm_shuffle_ps(_mm_set_ss(z), bgra, _MM_SHUFFLE(0, 0, 0, 0));
+  return _mm_shuffle_ps(zzbb, bgra, _MM_SHUFFLE(2, 1, 2, 0));
+}
+
+}  // namespace
+
 void PrepareFrameVertices(const FrameState& frame, uint32_t part, uint32_t parts) {
   const Mesh& mesh = frame.mesh;
   FrameVertices& out = frame.frameVertices;
   const size_t n = size_t(std::max(mesh.vertexCount, 0));
   const size_t first = n * part / parts, last = n * (part + 1) / parts;
-  for (size_t i = first; i < last; ++i) {
-    out.pixel[2 * i] = int16_t(RoundToPixel16(mesh.viewVertices[i].x));
-    out.pixel[2 * i + 1] = int16_t(RoundToPixel16(mesh.viewVertices[i].y));
+  const Vec3* view = mesh.viewVertices.data();
+  // Four vertices at a time: x and y of each rounded, then stored as x, y pairs.
+  size_t i = first;
+  for (; i + 4 <= last; i += 4) {
+    const __m128i x = FourPixel16(FourX(view + i)), y = FourPixel16(FourY(view + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.pixel[2 * i]),
+                     _mm_unpacklo_epi16(_mm_packs_epi32(x, x), _mm_packs_epi32(y, y)));
+  }
+  for (; i < last; ++i) {
+    out.pixel[2 * i] = int16_t(RoundToPixel16(view[i].x));
+    out.pixel[2 * i + 1] = int16_t(RoundToPixel16(view[i].y));
   }
   const int mode = frame.settings.displayingModel;
   if (mode == kPointLight) {
-    for (size_t i = first; i < last; ++i) {
-      out.colour[4 * i] = mesh.viewVertices[i].z;
-      PointLightColour(frame.lights, mesh.viewVertices[i], mesh.viewVertexNormals[i],
-                       &out.colour[4 * i + 1]);
+    for (i = first; i < last; ++i) {
+      out.colour[4 * i] = view[i].z;
+      PointLightColour(frame.lights, view[i], mesh.viewVertexNormals[i], &out.colour[4 * i + 1]);
     }
   } else if (mode == kGouraud) {
-    for (size_t i = first; i < last; ++i) {
-      const uint32_t t = SmoothLightTexel(frame.pictures, mesh.viewVertexNormals[i]);
-      _mm_storeu_ps(&out.colour[4 * i], _mm_setr_ps(mesh.viewVertices[i].z, float(t & 255),
-                                                    float((t >> 8) & 255),
-                                                    float((t >> 16) & 255)));
+    // SmoothLightTexel four normals at a time up to the map reads.
+    const Vec3* normals = mesh.viewVertexNormals.data();
+    const uint32_t* map = frame.pictures.smoothLightMap.data();
+    const __m128 k255 = _mm_set1_ps(255.0f);
+    for (i = first; i + 4 <= last; i += 4) {
+      int32_t row[4], column[4];
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row),
+                      _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(k255, FourY(normals + i)), k255)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(column),
+                      _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(k255, FourX(normals + i)), k255)));
+      for (size_t k = 0; k < 4; ++k) {
+        const uint32_t t = map[((uint32_t(row[k]) << 9) + uint32_t(column[k])) & kTextureMask];
+        _mm_storeu_ps(&out.colour[4 * (i + k)], GouraudCorner(view[i + k].z, t));
+      }
     }
+    for (; i < last; ++i)
+      _mm_storeu_ps(&out.colour[4 * i],
+                    GouraudCorner(view[i].z, SmoothLightTexel(frame.pictures, normals[i])));
   } else if (mode == kFlat || mode == kFlatLineGroup || mode == kGouraudTexture) {
     for (size_t i = first; i < last; ++i)
       out.texel[i] = SmoothLightTexel(frame.pictures, mesh.viewVertexNormals[i]);

@@ -178,3 +178,39 @@ TEST(WalkColourTriangle, OneRowFacesDrawTheirRunWithoutTheSetUp) {
     }
   }
 }
+
+TEST(WalkColourTriangle, TwoRowFacesDrawWhatTheWalkerDraws) {
+  // Faces two rows high in each arrangement of their rows (one corner on each row, one on top
+  // and two below, two on top and one below) and each order of their corners, slivers and wide
+  // ones crossing each other, on and beside the band's edges, with odd values.
+  uint32_t seed = 777;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return int32_t((seed >> 8) % uint32_t(range));
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float odd[] = {nan, -0.0f, 254.5f, 300.0f, -7.0f};
+  const int32_t rowsOf[3][3] = {{0, 1, 2}, {0, 2, 2}, {0, 0, 2}};
+  const BandRect bands[] = {{0, 200, 0, 300}, {37, 100, 37, 263}, {36, 37, 3, 298}};
+  for (const BandRect& band : bands) {
+    Target general, two;
+    for (int i = 0; i < 3000; ++i) {
+      const int32_t top = i % 4 == 0 ? band.ymin - 2 + i % 5 : next(204) - 2;
+      const int32_t* rows = rowsOf[i % 3];
+      const int shift = (i / 3) % 3;  // which corner of the face gets which row
+      const int32_t x = next(340) - 20, width = i % 2 == 0 ? 3 : 120;
+      ColourCorner c[3];
+      for (int k = 0; k < 3; ++k) {
+        const float z = i % 17 == 0 ? odd[(i + k) % 5] : float(next(500)) * 0.5f;
+        c[k] = {x + next(width) - width / 2, top + rows[(k + shift) % 3],
+                _mm_setr_ps(z, float(next(300)) * 0.93f, i % 13 == k ? odd[i % 5] : 17.5f,
+                            float(next(256)))};
+      }
+      WalkColourTriangle(c[0], c[1], c[2], general.Context(band));
+      WalkColourTwoRows(c[0], c[1], c[2], two.Context(band));
+    }
+    ASSERT_EQ(two.pixels, general.pixels) << "band rows " << band.ymin << "-" << band.ymax;
+    ASSERT_EQ(0, std::memcmp(two.depth.data(), general.depth.data(), two.depth.size() * sizeof(float)));
+    EXPECT_NE(two.pixels, Target().pixels);
+  }
+}

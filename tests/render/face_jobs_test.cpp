@@ -6,9 +6,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "render_fixture.h"
+#include "raster/pixel_math.h"
 #include "raster/walk_colour_triangle.h"
 #include "menu/surface_commands.h"
 #include "menu/frame_settings.h"
@@ -363,6 +366,8 @@ TEST(FaceJobs, ColourFacesDrawWhatTheWalkerDrawsForEachFace) {
       {{3, 50, 20}, {20, 20, 21}, {0, 9, 9}},       // over the faces before it
       {{2, 60, 30}, {2, 2, 46}, {5, 5, 5}},         // an ordinary face
       {{30, 31, 60}, {20, 21, 22}, {4, 4, 4}},      // a sliver two rows high
+      {{5, 40, 22}, {33, 33, 35}, {3, 8, 1}},       // two rows, two corners on top
+      {{40, 5, 22}, {37, 39, 39}, {3, 8, 1}},       // two rows, one corner on top
   };
   for (int mode : {0, 2}) {
     Workbench wb;
@@ -390,5 +395,53 @@ TEST(FaceJobs, ColourFacesDrawWhatTheWalkerDrawsForEachFace) {
     }
     EXPECT_EQ(drawn, ViewAndDepth(wb)) << "mode " << mode;
     EXPECT_NE(drawn, (SetTris(wb, {}, mode), ViewAndDepth(wb)));
+  }
+}
+
+TEST(FaceJobs, PreparedCornersFollowThePerVertexRules) {
+  // The per-vertex values go four vertices at a time with the last few one by one; every
+  // vertex, in every slice of the vertices, must get the bits of the one-vertex rules: the
+  // rounded and saturated pixel position, its depth and its light map texel's channels.
+  const float nan = std::nanf(""), inf = INFINITY;
+  const float positions[] = {0.5f,      1.5f,     -0.5f,     -2.5f,      2.4999999f, 760.5f,
+                             32767.4f,  32767.5f, 32767.6f,  -32768.4f, -32768.5f,  -32768.6f,
+                             1e9f,      -1e9f,    nan,       inf,       -inf,       -0.0f,
+                             100.25f,   7.75f};
+  const float normalValues[] = {-1.0f, 1.0f, 0.0f, -0.0f, 0.5f / 255.0f, -0.5f / 255.0f,
+                                1.5f,  -3.0f, nan,  0.25f, 0.3333333f, -0.7071068f};
+  const size_t np = std::size(positions), nn = std::size(normalValues);
+  for (int mode : {0, 1, 2}) {
+    for (int32_t count : {1, 3, 4, 5, 11, 23}) {
+      for (uint32_t parts : {1u, 2u, 3u}) {
+        Workbench wb;
+        StartUpView(wb);
+        SetMesh(wb.mesh, std::vector<Vec3>(size_t(count), Vec3{0, 0, 0}), {{0, 0, 0}});
+        for (size_t i = 0; i < size_t(count); ++i) {
+          wb.mesh.viewVertices[i] = {positions[i % np], positions[(i * 7 + 3) % np],
+                                     positions[(i * 3 + 1) % np]};
+          wb.mesh.viewVertexNormals[i] = {normalValues[i % nn], normalValues[(i * 5 + 2) % nn],
+                                          -1.0f};
+        }
+        wb.menu[ItemDisplayingModel] = uint8_t(mode);
+        const FrameState frame = FrameStateOf(wb);
+        SizeFrameVertices(frame);
+        for (uint32_t part = 0; part < parts; ++part) PrepareFrameVertices(frame, part, parts);
+        const FrameVertices& out = wb.frameVertices;
+        for (size_t i = 0; i < size_t(count); ++i) {
+          const Vec3 p = wb.mesh.viewVertices[i];
+          const std::string at = "mode " + std::to_string(mode) + " count " +
+                                 std::to_string(count) + " parts " + std::to_string(parts) +
+                                 " vertex " + std::to_string(i);
+          EXPECT_EQ(out.pixel[2 * i], int16_t(RoundToPixel16(p.x))) << at;
+          EXPECT_EQ(out.pixel[2 * i + 1], int16_t(RoundToPixel16(p.y))) << at;
+          if (mode != 2) continue;
+          const uint32_t t = SmoothLightTexel(wb.pictures, wb.mesh.viewVertexNormals[i]);
+          const float want[4] = {p.z, float(t & 255), float((t >> 8) & 255), float((t >> 16) & 255)};
+          for (size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(std::bit_cast<uint32_t>(out.colour[4 * i + k]), std::bit_cast<uint32_t>(want[k]))
+                << at << " value " << k;
+        }
+      }
+    }
   }
 }
