@@ -27,13 +27,29 @@ struct VectorRun {
 
 namespace walk_vector_detail {
 
+// 1 / n for the run widths and edge heights the walker divides by: read from a table below
+// kTableSize (filled with the same division, so the same floats), divided above it.
+struct ReciprocalTable {
+  static constexpr int32_t kTableSize = 1024;
+  float v[kTableSize];
+  constexpr ReciprocalTable() : v() {
+    for (int32_t n = 1; n < kTableSize; ++n) v[n] = 1.0f / float(n);
+  }
+};
+inline constexpr ReciprocalTable kReciprocals{};
+
+// n > 0.
+inline float ReciprocalOf(int32_t n) {
+  return n < ReciprocalTable::kTableSize ? kReciprocals.v[n] : 1.0f / float(n);
+}
+
 inline void EdgeSteps(const VectorCorner& upper, const VectorCorner& lower, int32_t& slope,
                       __m128& ga, __m128& gb) {
   slope = 0;
   ga = gb = _mm_setzero_ps();
   const int32_t height = lower.y - upper.y;
   if (height > 1) {  // an edge of one row is never stepped along
-    const float inverse = Reciprocal(height);
+    const float inverse = ReciprocalOf(height);
     slope = EdgeSlope(lower.x - upper.x, inverse);
     const __m128 k = _mm_set1_ps(inverse);
     ga = _mm_mul_ps(_mm_sub_ps(lower.a, upper.a), k);
@@ -64,7 +80,7 @@ template <class Span>
 [[gnu::always_inline]] inline void Run(const BandRect& band, int32_t split, int32_t y, int32_t xl, int32_t xr, __m128 la,
                 __m128 lb, __m128 ra, __m128 rb, Span& span) {
   VectorRun run;
-  const __m128 inverse = _mm_set1_ps(1.0f / float(xr - xl));
+  const __m128 inverse = _mm_set1_ps(ReciprocalOf(xr - xl));
   run.ga = _mm_mul_ps(_mm_sub_ps(ra, la), inverse);
   run.gb = _mm_mul_ps(_mm_sub_ps(rb, lb), inverse);
   const bool left = xl < split && xr > band.xmin;

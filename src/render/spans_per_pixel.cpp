@@ -181,21 +181,13 @@ inline void Transpose(const __m128* rows, __m128& x, __m128& y, __m128& z) {
   z = _mm_shuffle_ps(t1, t3, _MM_SHUFFLE(2, 0, 2, 0));
 }
 
-// Lights the first `count` queued pixels (the lanes past them repeat entry 0) and writes them
-// in queue order. Lane k of each vector is entry k; the steps are PhongPixel's, channel by
-// channel, so every pixel gets the bits the one-pixel span gives it.
-template <bool kBumps>
-void ShadeQueue(const SpanContext& ctx, PhongQueue& q, int count) {
-  for (int k = count; k < PhongQueue::kSize; ++k) {
-    q.normal[k] = q.normal[0];
-    if (kBumps) q.lit[k] = q.lit[0];
-    q.base[k] = q.base[0];
-    q.shadowMask[k] = q.shadowMask[0];
-  }
-  __m128 nx, ny, nz;
-  Transpose(q.normal, nx, ny, nz);
-  __m128 mx = nx, my = ny, mz = nz;
-  if (kBumps) Transpose(q.lit, mx, my, mz);
+// Four pixels of "real Phong" / "Phong + texture" lit at once, one per lane: the normal
+// (nx, ny, nz) scaled by 1 / |(mx, my, mz)|, light 0 off in the lanes set in `shadowed`, times
+// the base colour's blue, green and red; the steps are PhongPixel's, channel by channel, so
+// every lane gets the bits the one-pixel span gives it. Returns the four pixels (b g r 0 bytes).
+[[gnu::always_inline]] inline __m128i LightFour(const PhongQueue& q, __m128 nx, __m128 ny,
+                                                __m128 nz, __m128 mx, __m128 my, __m128 mz,
+                                                __m128 shadowed, const __m128 base[3]) {
   const __m128 sq =
       _mm_add_ps(_mm_add_ps(_mm_mul_ps(mx, mx), _mm_mul_ps(my, my)), _mm_mul_ps(mz, mz));
   const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(sq));
@@ -213,9 +205,6 @@ void ShadeQueue(const SpanContext& ctx, PhongQueue& q, int count) {
   const __m128 e0 = Square(Square(Square(Square(d0))));
   const __m128 e1 = Square(Square(Square(Square(d1))));
   const __m128 e2 = Square(Square(Square(Square(d2))));
-  const __m128 shadowed = _mm_load_ps(q.shadowMask);
-  __m128 base[3];
-  Transpose(q.base, base[0], base[1], base[2]);
   // Channel k of every pixel, rounded and shifted as PackShifted does.
   auto channel = [&](int k) {
     auto term = [&](int i, __m128 d, __m128 e) {
@@ -230,14 +219,38 @@ void ShadeQueue(const SpanContext& ctx, PhongQueue& q, int count) {
   // b g r 0 from words k and 4 + k.
   const __m128i br = _mm_packs_epi32(blue, red), g0 = _mm_packs_epi32(green, _mm_setzero_si128());
   const __m128i words = _mm_unpacklo_epi8(_mm_packus_epi16(br, br), _mm_packus_epi16(g0, g0));
-  alignas(16) uint32_t out[4];
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                   _mm_unpacklo_epi16(words, _mm_unpackhi_epi64(words, words)));
+  return _mm_unpacklo_epi16(words, _mm_unpackhi_epi64(words, words));
+}
+
+// Entries e to e + 3 of the queue lit, one per lane (LightFour), into out[e] to out[e + 3].
+template <bool kBumps>
+[[gnu::always_inline]] inline void LightQueuedFour(const PhongQueue& q, int e, uint32_t* out) {
+  __m128 nx, ny, nz;
+  Transpose(q.normal + e, nx, ny, nz);
+  __m128 mx = nx, my = ny, mz = nz;
+  if (kBumps) Transpose(q.lit + e, mx, my, mz);
+  __m128 base[3];
+  Transpose(q.base + e, base[0], base[1], base[2]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + e),
+                   LightFour(q, nx, ny, nz, mx, my, mz, _mm_load_ps(q.shadowMask + e), base));
+}
+
+// Lights the first `count` queued pixels (the entries past them repeat entry 0) and writes them
+// in queue order. The two groups of four are independent, so the processor works on both at
+// once instead of waiting on one group's chain of square root, division and powers.
+template <bool kBumps>
+void ShadeQueue(const SpanContext& ctx, PhongQueue& q, int count) {
+  for (int k = count; k < PhongQueue::kSize; ++k) {
+    q.normal[k] = q.normal[0];
+    if (kBumps) q.lit[k] = q.lit[0];
+    q.base[k] = q.base[0];
+    q.shadowMask[k] = q.shadowMask[0];
+  }
+  alignas(16) uint32_t out[PhongQueue::kSize];
+  LightQueuedFour<kBumps>(q, 0, out);
+  if (count > 4) LightQueuedFour<kBumps>(q, 4, out);
   if (count == PhongQueue::kSize) {
-    ctx.pixels[q.pixel[0]] = out[0];
-    ctx.pixels[q.pixel[1]] = out[1];
-    ctx.pixels[q.pixel[2]] = out[2];
-    ctx.pixels[q.pixel[3]] = out[3];
+    for (int e = 0; e < PhongQueue::kSize; ++e) ctx.pixels[q.pixel[e]] = out[e];
   } else {
     for (int e = 0; e < count; ++e) ctx.pixels[q.pixel[e]] = out[e];
   }

@@ -76,13 +76,13 @@ void PhongSpanTexture(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
 void PhongTriangle(const VectorCorner& a, const VectorCorner& b, const VectorCorner& c,
                    const SpanContext& ctx, bool texture);
 
-// Pixels of "real Phong" / "Phong + texture" that won the depth test and wait to be lit four at
+// Pixels of "real Phong" / "Phong + texture" that won the depth test and wait to be lit eight at
 // a time, one pixel per vector lane, with the operations of the one-pixel span in the same order
 // (same bits). Entries keep their order, so a pixel drawn twice ends with the later colour. The
 // entries only hold values: the view may be written between pushes, and the pixels reach it when
-// four are queued or at FlushPhongQueue.
+// eight are queued or at FlushPhongQueue.
 struct PhongQueue {
-  static constexpr int kSize = 4;
+  static constexpr int kSize = 8;
   __m128 normal[kSize];  // interpolated normal in lanes 0 to 2
   __m128 lit[kSize];     // what the normal is scaled by the length of: itself plus the bump offset
   __m128 base[kSize];    // chunk colour or bilinear texel (blue, green, red, 0)
