@@ -76,12 +76,13 @@ class JobPool {
   bool Acquire() { return !taken_.test_and_set(std::memory_order_acquire); }
   void Release() { taken_.clear(std::memory_order_release); }
 
-  // Offers calls[0..count) to the workers, starting workers up to that count first (as many as
-  // the system allows), and wakes as many as there are calls.
-  void Start(const PartCall* calls, int count) {
+  // Offers calls[0..count) to the workers, starting workers up to `helpers` first (as many as
+  // the system allows), and wakes as many as there are calls, at most `helpers`.
+  void Start(const PartCall* calls, int count, int helpers) {
+    helpers = std::min(count, helpers);
     try {
-      workers_.reserve(size_t(count));
-      while (int(workers_.size()) < count) workers_.emplace_back([this] { Serve(); });
+      workers_.reserve(size_t(helpers));
+      while (int(workers_.size()) < helpers) workers_.emplace_back([this] { Serve(); });
     } catch (const std::exception&) {
       // No room or no thread for another worker: the ones running and the caller share the
       // calls.
@@ -96,7 +97,7 @@ class JobPool {
       generation_.fetch_add(1);
       sleeping = sleeping_;
     }
-    for (int i = 0; i < std::min(count, sleeping); ++i) wake_.notify_one();
+    for (int i = 0; i < std::min(helpers, sleeping); ++i) wake_.notify_one();
   }
 
   // Runs here the calls no worker has claimed yet, then returns once every call has ended.
@@ -166,40 +167,48 @@ JobPool* TakePool() {
   return holder.pool.Acquire() ? &holder.pool : nullptr;
 }
 
-// Runs calls[1..count) on a thread each, started for this job, and calls[0] here; the calls the
-// system refuses a thread for run here too, one after another (parts write disjoint slices: the
-// result is the same).
-void RunOnFreshThreads(const PartCall* calls, int count) {
-  std::vector<std::thread> threads;
-  threads.reserve(size_t(count - 1));
-  int started = 1;
+// Runs calls[0..count) on up to `threads` threads, the caller and threads started for this job,
+// each claiming the next call in order when free; with fewer threads than the system refuses,
+// the rest share the calls (parts write disjoint slices: the result is the same).
+void RunOnFreshThreads(const PartCall* calls, int count, int threads) {
+  std::atomic<int> next{0};
+  auto claimAll = [&] {
+    for (int i; (i = next.fetch_add(1)) < count;) calls[i].Run();
+  };
+  std::vector<std::thread> started;
+  started.reserve(size_t(threads - 1));
   try {
-    for (; started < count; ++started) threads.emplace_back([call = calls[started]] { call.Run(); });
+    while (int(started.size()) < threads - 1) started.emplace_back(claimAll);
   } catch (const std::system_error&) {
   }
-  calls[0].Run();
-  for (int i = started; i < count; ++i) calls[i].Run();
-  for (auto& t : threads) t.join();
+  claimAll();
+  for (auto& t : started) t.join();
 }
 
 }  // namespace
 
 void RunJob(const std::function<void(uint32_t part)>& job, int parts, uint32_t flags) {
+  RunJobOnThreads(job, parts, parts, flags);
+}
+
+void RunJobOnThreads(const std::function<void(uint32_t part)>& job, int parts, int threads,
+                     uint32_t flags) {
   if (parts < 1) parts = 1;
+  threads = std::clamp(threads, 1, parts);
   std::vector<std::exception_ptr> failures{size_t(parts)};
   std::vector<PartCall> calls{size_t(parts)};
   for (int i = 0; i < parts; ++i) calls[size_t(i)] = {&job, uint32_t(i) | flags, &failures[size_t(i)]};
 
   // Part 0 runs on the calling thread, which is running already; the others go to the pool.
-  if (parts == 1) {
-    calls[0].Run();
+  if (threads == 1) {
+    for (const PartCall& call : calls) call.Run();
   } else if (JobPool* pool = TakePool()) {
-    pool->Start(calls.data() + 1, parts - 1);
+    pool->Start(calls.data() + 1, parts - 1, threads - 1);
     calls[0].Run();
     pool->Finish();
     pool->Release();
   } else {
-    RunOnFreshThreads(calls.data(), parts);
+    RunOnFreshThreads(calls.data(), parts, threads);
   }
   for (auto& failure : failures)
     if (failure) std::rethrow_exception(failure);

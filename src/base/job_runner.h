@@ -8,3 +8,9 @@
 // its own slice of the output. Returns after every part has ended; if a part threw, the first
 // such exception (in part order) is thrown again here.
 void RunJob(const std::function<void(uint32_t part)>& job, int parts, uint32_t flags);
+
+// The same with at most `threads` threads (the caller among them; clamped to 1..parts): each
+// claims the next part in order when it is free, so a thread that starts late takes fewer.
+// Parts finish in any order and on any of the threads.
+void RunJobOnThreads(const std::function<void(uint32_t part)>& job, int parts, int threads,
+                     uint32_t flags);

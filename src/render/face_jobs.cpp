@@ -274,11 +274,10 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
   const double start = ThreadSeconds();
   JobSetup s = (partAndFlags & kFaceHalfFlag) ? StartHalfJob(frame, part)
                                                : StartJob(frame, part, false);
-  const int32_t cut = frame.view.bandCut;
-  if (!(partAndFlags & kFaceHalfFlag) && cut > 0 && cut < frame.layout.viewHeight &&
-      MovableCut(frame)) {
-    if (part == 0) s.band.ymax = cut;
-    else s.band.ymin = cut;
+  if ((partAndFlags & kStripFlag) && part < uint32_t(kColourStrips) && MovableCut(frame)) {
+    const int32_t* cuts = frame.view.stripCuts;
+    s.band.ymin = cuts[part];
+    s.band.ymax = cuts[part + 1];
     s.ctx.band = s.band;
   }
   const Mesh& mesh = frame.mesh;
@@ -346,7 +345,8 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
         frame.view.laterRows[0] = std::clamp(top, 0, h);
         frame.view.laterRows[1] = std::clamp(bottom, frame.view.laterRows[0], h);
       }
-      if (part < 2) frame.view.bandSeconds[part] = ThreadSeconds() - start;
+      if ((partAndFlags & kStripFlag) && part < uint32_t(kColourStrips))
+        frame.view.stripSeconds[part] = ThreadSeconds() - start;
       break;
     }
     case kGouraudTexture:
@@ -401,17 +401,32 @@ void MergeLaterRows(ViewBuffers& view, int32_t width, int32_t first, int32_t las
 
 }  // namespace
 
-int32_t NextBandCut(int32_t cut, int32_t height, const double seconds[2]) {
-  if (height < 2) return 0;
-  if (cut <= 0 || cut >= height) cut = height / 2;
-  const double above = seconds[0], below = seconds[1], half = 0.5 * (above + below);
-  if (!(above > 0 && below > 0)) return cut;  // no measure (or a clock that failed)
-  // The work of each band taken as spread evenly over its rows; the row where half of it lies
-  // above, and half way there to damp the swing of a measure that varies from frame to frame.
-  const double target = above >= half ? double(cut) * half / above
-                                      : double(cut) + double(height - cut) * (half - above) / below;
-  const double next = 0.5 * (double(cut) + target);
-  return std::clamp(int32_t(std::lround(next)), 1, height - 1);
+void NextStripCuts(const int32_t* cuts, int32_t height, const double* seconds, int32_t* next) {
+  constexpr int k = kColourStrips;
+  bool ordered = cuts[0] == 0 && cuts[k] == height;
+  for (int i = 0; i < k && ordered; ++i) ordered = cuts[i] < cuts[i + 1];
+  int32_t from[k + 1];
+  for (int i = 0; i <= k; ++i) from[i] = ordered ? cuts[i] : int32_t(int64_t(height) * i / k);
+  std::copy_n(from, k + 1, next);
+  if (!ordered) return;  // a measure of other strips (another view height) says nothing here
+  double total = 0;
+  for (int i = 0; i < k; ++i) {
+    if (!(seconds[i] >= 0)) return;  // a clock that failed
+    total += seconds[i];
+  }
+  if (!(total > 0) || height < k) return;
+  // Cut j goes where the work above it is j / k of the total, taken half way there to damp the
+  // swing of a measure that varies from frame to frame.
+  int strip = 0;
+  double above = 0;  // work of the strips before `strip`
+  for (int j = 1; j < k; ++j) {
+    const double share = total * j / k;
+    while (strip < k - 1 && above + seconds[strip] <= share) above += seconds[strip++];
+    const double within = seconds[strip] > 0 ? (share - above) / seconds[strip] : 0.0;
+    const double target = from[strip] + double(from[strip + 1] - from[strip]) * std::min(within, 1.0);
+    const int32_t row = int32_t(std::lround(0.5 * (double(from[j]) + target)));
+    next[j] = std::clamp(row, next[j - 1] + 1, height - (k - j));
+  }
 }
 
 void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
@@ -419,12 +434,18 @@ void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
   const bool byOrder = splitByOrder && (mode == kGouraud || mode == kPointLight) &&
                        frame.settings.displayShadow != kShadowOn && frame.mesh.faceCount > 1;
   if (!byOrder) {
+    if (!MovableCut(frame)) {
+      RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, 2, 0);
+      return;
+    }
     ViewBuffers& view = frame.view;
-    const bool movable = MovableCut(frame);
-    if (!movable) view.bandCut = 0;
-    view.bandSeconds[0] = view.bandSeconds[1] = 0;
-    RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, 2, 0);
-    if (movable) view.bandCut = NextBandCut(view.bandCut, frame.layout.viewHeight, view.bandSeconds);
+    int32_t* cuts = view.stripCuts;
+    const double none[kColourStrips] = {};
+    NextStripCuts(cuts, frame.layout.viewHeight, none, cuts);  // equal strips unless placed
+    std::fill_n(view.stripSeconds, kColourStrips, 0.0);
+    RunJobOnThreads([&frame](uint32_t part) { ColourFaceJob(frame, part); }, kColourStrips, 2,
+                    kStripFlag);
+    NextStripCuts(cuts, frame.layout.viewHeight, view.stripSeconds, cuts);
     return;
   }
   const int32_t w = frame.layout.viewWidth, h = frame.layout.viewHeight;

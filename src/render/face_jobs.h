@@ -22,25 +22,32 @@ void SizeFrameVertices(const FrameState& frame);
 void PrepareFrameVertices(const FrameState& frame, uint32_t part, uint32_t parts);
 
 constexpr uint32_t kFaceHalfFlag = 0x08000000;  // see DrawColourFaces
+constexpr uint32_t kStripFlag = 0x04000000;     // see ColourFaceJob
 
 // Faces with per-corner colours: "point light", "flat", "Gourad", "Gourad + texture" in band
-// `part` (0 or 1) of two horizontal bands. With kLineFlag (main thread, part 0) it draws the
+// `part` (0 or 1) of two horizontal bands; with kStripFlag ("point light" and "Gourad" without
+// "display shadow") in strip `part` of ViewBuffers::stripCuts instead. With kLineFlag (main thread, part 0) it draws the
 // lines or nodes of the line modes over the whole view instead.
 // With kFaceHalfFlag, part 0 draws the first half of the faces (in index order) into the view
 // and part 1 the second half into the view's later-half buffers, both over the whole view.
 void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags);
 
-// The colour modes' faces on two threads. As two bands by default; with `splitByOrder` (worth
-// it on large objects, where each band job would read every face only to pass over half of
-// them) "point light" and "Gourad" without "display shadow" draw the two halves of the faces
-// instead and lay the later half over the view in a second pass. The pixels and depths are the
+// The colour modes' faces on two threads. As two bands by default, or for "point light" and
+// "Gourad" without "display shadow" as kColourStrips strips, each taken by whichever thread is
+// free (a thread that starts late takes fewer); with `splitByOrder` (worth it on large
+// objects, where each strip's job would read every face only to pass over most of them) those
+// two modes draw the two halves of the faces instead and lay the later half over the view in a
+// second pass. The pixels and depths are the
 // same either way.
 void DrawColourFaces(const FrameState& frame, bool splitByOrder);
 
-// Where the two bands of "point light" and "Gourad" meet next frame (ViewBuffers::bandCut),
-// from this frame's `cut` (0: half the view) and the processor seconds each band took: moved
-// toward the row that gives both the same work, always leaving each band a row at least.
-int32_t NextBandCut(int32_t cut, int32_t height, const double seconds[2]);
+// Where the strips of "point light" and "Gourad" meet next frame (ViewBuffers::stripCuts):
+// `next` gets kColourStrips + 1 rows from 0 to `height`, each inner one moved from this
+// frame's `cuts` half way toward the row where the work measured in `seconds` (processor
+// seconds per strip, taken as spread evenly over its rows) reaches its share. Cuts that do not
+// run from 0 to `height` in order start as equal strips; without any measure they stay. Every
+// strip keeps a row while the view has enough of them.
+void NextStripCuts(const int32_t* cuts, int32_t height, const double* seconds, int32_t* next);
 
 // Faces shaded per pixel from maps and textures: "environment", "bump", "texture",
 // "environment + texture", "bump + texture" in two bands, and the modes from "real Phong" on in

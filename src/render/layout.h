@@ -49,6 +49,10 @@ struct PlainFills {
   uint32_t background = 0;
 };
 
+// The colour modes without a planar shadow draw the view in this many strips of rows, taken in
+// turn by whichever of the frame's threads is free (render/face_jobs.h).
+constexpr int kColourStrips = 8;
+
 // With n = viewWidth * viewHeight; each buffer keeps the spare room the drawing code relies on.
 struct ViewBuffers {
   std::vector<uint32_t> viewBuffer;    // 0x00RRGGBB, top row first
@@ -78,11 +82,11 @@ struct ViewBuffers {
   bool laterClean = false;
   int32_t laterRows[2] = {0, 0};
 
-  // The row where the colour modes' two bands meet (0: half the view), moved each frame
-  // toward the row that gives both face jobs the same work; `bandSeconds` is the processor
-  // time each band job took last.
-  int32_t bandCut = 0;
-  double bandSeconds[2] = {0, 0};
+  // Where the colour modes' strips of rows meet (strip i: rows stripCuts[i] .. stripCuts[i + 1]
+  // - 1; all zero before the first frame), moved each frame toward rows that give every strip
+  // the same work; `stripSeconds` is the processor time each strip's job took last.
+  int32_t stripCuts[kColourStrips + 1] = {};
+  double stripSeconds[kColourStrips] = {};
 };
 
 // No face draws this colour (the walkers leave the top byte zero): a pixel of laterView that

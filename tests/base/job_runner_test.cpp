@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <string>
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -106,4 +109,45 @@ TEST(RunJobJobs, NestedConcurrentAndRepeatedJobsRunEveryPartOnce) {
       for (int round = 0; round < kRounds; ++round) expected += part < 1 + (round + who) % 8;
       EXPECT_EQ(sums[size_t(who)][size_t(part)], expected) << who << " " << part;
     }
+}
+
+// A job of many parts on few threads: every part runs once, on no more threads than asked (the
+// caller among them), from the pool and, inside another job, on threads started for it; a part
+// that fails is raised after all the others ran.
+TEST(RunJobJobs, PartsClaimedByAtMostTheThreadsAsked) {
+  struct Case { int parts, threads; bool nested, fail; };
+  for (Case c : {Case{8, 2, false, false}, Case{5, 1, false, false}, Case{3, 8, false, false},
+                 Case{9, 3, true, false}, Case{6, 2, false, true}, Case{7, 2, true, true}}) {
+    std::vector<std::atomic<int>> seen(size_t(c.parts));
+    std::atomic<int> wrongFlags{0};
+    std::mutex idsLock;
+    std::vector<std::thread::id> ids;
+    auto job = [&] {
+      RunJobOnThreads([&](uint32_t part) {
+        seen[part & 0xFF].fetch_add(1);
+        if ((part & ~0xFFu) != 0x100u) wrongFlags.fetch_add(1);
+        {
+          std::lock_guard lock(idsLock);
+          if (std::find(ids.begin(), ids.end(), std::this_thread::get_id()) == ids.end())
+            ids.push_back(std::this_thread::get_id());
+        }
+        // Slow parts give a second thread every chance to claim some.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (c.fail && (part & 0xFF) == 2) throw std::bad_alloc();
+      }, c.parts, c.threads, 0x100u);
+    };
+    const std::string name = std::to_string(c.parts) + " on " + std::to_string(c.threads) +
+                             (c.nested ? " nested" : "") + (c.fail ? " failing" : "");
+    auto run = [&] {
+      if (!c.nested) return job();
+      RunJob([&](uint32_t part) { if (part == 0) job(); }, 2, 0);  // the pool is taken
+    };
+    if (c.fail)
+      EXPECT_THROW(run(), std::bad_alloc) << name;
+    else
+      run();
+    for (auto& s : seen) EXPECT_EQ(s.load(), 1) << name;
+    EXPECT_EQ(wrongFlags.load(), 0) << name;
+    EXPECT_LE(ids.size(), size_t(std::min(c.parts, c.threads))) << name;
+  }
 }

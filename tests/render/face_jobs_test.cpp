@@ -290,7 +290,7 @@ TEST(FaceJobs, HalvesOfTheFacesDrawWhatTheBandsDraw) {
   }
 }
 
-TEST(FaceJobs, BandsMeetingAtAnyRowDrawTheSamePixels) {
+TEST(FaceJobs, StripsMeetingAtAnyRowsDrawTheSamePixels) {
   // Slivers, tall and one-row faces at many slopes, crossing each other in depth.
   std::vector<Tri> tris;
   uint32_t seed = 12345;
@@ -304,42 +304,68 @@ TEST(FaceJobs, BandsMeetingAtAnyRowDrawTheSamePixels) {
     tris.push_back({{x, x + next(40) - 20, x + next(8) - 4}, {y, y + next(3), y + h},
                     {next(50), next(50), next(50)}});
   }
+  // Cuts of the 48-row view: rows where many faces begin or end, thin strips, one strip of
+  // nearly everything, equal strips.
+  const int32_t cutSets[][kColourStrips + 1] = {
+      {0, 1, 2, 9, 23, 25, 30, 46, 48},
+      {0, 5, 6, 7, 8, 9, 10, 11, 48},
+      {0, 40, 41, 42, 43, 44, 45, 47, 48},
+      {0, 6, 12, 18, 24, 30, 36, 42, 48},
+  };
   for (int mode : {0, 2}) {
     Workbench wb;
     StartUpView(wb);
     const std::vector<uint32_t> half = DrawByBands(wb, tris, mode);
     const FrameState frame = FrameStateOf(wb);
-    for (int32_t cut : {1, 2, 9, 23, 25, 30, 46, 47}) {
+    for (const auto& cuts : cutSets) {
       SetTris(wb, tris, mode);
-      wb.view.bandCut = cut;
-      ColourFaceJob(frame, 0);
-      ColourFaceJob(frame, 1);
-      EXPECT_EQ(ViewAndDepth(wb), half) << "mode " << mode << " cut at row " << cut;
+      std::copy_n(cuts, kColourStrips + 1, wb.view.stripCuts);
+      // Strips are taken in any order by the threads: last one first here.
+      for (int part = kColourStrips - 1; part >= 0; --part)
+        ColourFaceJob(frame, uint32_t(part) | kStripFlag);
+      EXPECT_EQ(ViewAndDepth(wb), half) << "mode " << mode << " second cut at row " << cuts[1];
     }
   }
 }
 
-TEST(FaceJobs, BandCutMovesTowardEqualWork) {
+TEST(FaceJobs, StripCutsMoveTowardEqualWork) {
+  constexpr int k = kColourStrips;
+  static_assert(k == 8, "the cases below are worked out for eight strips");
   struct Case {
-    int32_t cut, height;
-    double above, below;
-    int32_t next;
+    const char* what;
+    int32_t height;
+    int32_t cuts[k + 1];
+    double seconds[k];
+    int32_t next[k + 1];
   };
+  const double nan = std::nan("");
   const Case cases[] = {
-      {0, 100, 1.0, 1.0, 50},      // balanced at the half: stays
-      {30, 100, 2.0, 2.0, 30},     // balanced elsewhere: stays
-      {50, 100, 3.0, 1.0, 42},     // top heavier: half way to row 33
-      {50, 100, 1.0, 3.0, 58},     // bottom heavier: half way to row 67
-      {90, 100, 9.0, 0.001, 68},   // far off: moves, still damped
-      {1, 100, 0.0, 1.0, 1},       // nothing measured above: stays
-      {50, 100, 1e-9, 5.0, 62},    // nearly all the work below
-      {99, 100, 0.001, 9.0, 99},   // the lower band keeps a row
-      {120, 100, 1.0, 1.0, 50},    // a cut from a taller view starts at the half
-      {5, 1, 1.0, 1.0, 0},         // one row: no cut
+      {"balanced: stays", 96, {0, 12, 24, 36, 48, 60, 72, 84, 96}, {1, 1, 1, 1, 1, 1, 1, 1},
+       {0, 12, 24, 36, 48, 60, 72, 84, 96}},
+      {"balanced on unequal strips: stays", 96, {0, 2, 30, 31, 48, 60, 90, 94, 96},
+       {2, 2, 2, 2, 2, 2, 2, 2}, {0, 2, 30, 31, 48, 60, 90, 94, 96}},
+      {"not placed yet: equal strips", 100, {}, {1, 0, 0, 0, 0, 0, 0, 0},
+       {0, 12, 25, 37, 50, 62, 75, 87, 100}},
+      {"from a taller view: equal strips", 80, {0, 12, 24, 36, 48, 60, 72, 84, 96},
+       {1, 1, 1, 1, 1, 1, 1, 1}, {0, 10, 20, 30, 40, 50, 60, 70, 80}},
+      {"all the work in one strip: half way into it", 96, {0, 12, 24, 36, 48, 60, 72, 84, 96},
+       {0, 0, 0, 8, 0, 0, 0, 0}, {0, 25, 32, 38, 45, 52, 59, 65, 96}},
+      {"top strip heavier", 80, {0, 10, 20, 30, 40, 50, 60, 70, 80}, {3, 1, 1, 1, 1, 1, 1, 1},
+       {0, 7, 14, 24, 35, 46, 58, 69, 80}},
+      {"every strip keeps a row", 10, {0, 1, 2, 3, 5, 6, 7, 8, 10}, {9, 0, 0, 0, 0, 0, 0, 0},
+       {0, 1, 2, 3, 4, 5, 6, 7, 10}},
+      {"nothing measured: stays", 96, {0, 2, 30, 31, 48, 60, 90, 94, 96}, {},
+       {0, 2, 30, 31, 48, 60, 90, 94, 96}},
+      {"a clock that failed: stays", 96, {0, 2, 30, 31, 48, 60, 90, 94, 96},
+       {1, 1, nan, 1, 1, 1, 1, 1}, {0, 2, 30, 31, 48, 60, 90, 94, 96}},
+      {"fewer rows than strips", 5, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 1, 1, 1, 1, 1, 1, 1},
+       {0, 0, 1, 1, 2, 3, 3, 4, 5}},
   };
   for (const Case& c : cases) {
-    const double seconds[2] = {c.above, c.below};
-    EXPECT_EQ(NextBandCut(c.cut, c.height, seconds), c.next) << c.cut << " " << c.above << " " << c.below;
+    int32_t next[k + 1];
+    NextStripCuts(c.cuts, c.height, c.seconds, next);
+    EXPECT_EQ(std::vector<int32_t>(next, next + k + 1), std::vector<int32_t>(c.next, c.next + k + 1))
+        << c.what;
   }
 }
 
