@@ -93,6 +93,7 @@ class JobPool {
       calls_ = calls;
       next_ = 0;
       total_ = count;
+      helpersLeft_ = helpers;
       remaining_.store(count);
       generation_.fetch_add(1);
       sleeping = sleeping_;
@@ -126,8 +127,18 @@ class JobPool {
 
   void Serve() {
     std::unique_lock lock(mutex_);
+    bool joinedAny = false;
+    unsigned joined = 0;  // the last job this worker helped with
     for (;;) {
-      RunClaimable(lock);
+      // A job takes as many helpers as it asked for; a worker still awake from an earlier job
+      // counts as one of them.
+      const unsigned current = generation_.load();
+      if ((!joinedAny || current != joined) && helpersLeft_ > 0) {
+        --helpersLeft_;
+        joinedAny = true;
+        joined = current;
+        RunClaimable(lock);
+      }
       if (stop_) return;
       const unsigned seen = generation_.load();
       lock.unlock();
@@ -146,6 +157,7 @@ class JobPool {
   // The current job, guarded by mutex_: its calls, the next to claim and their count.
   const PartCall* calls_ = nullptr;
   int next_ = 0, total_ = 0;
+  int helpersLeft_ = 0;  // workers the current job still takes
   std::atomic<int> remaining_{0};        // calls not ended; changed under mutex_
   std::atomic<unsigned> generation_{0};  // counts jobs; changed under mutex_
   int sleeping_ = 0;                     // workers parked on wake_; guarded by mutex_
