@@ -274,7 +274,7 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
   const double start = ThreadSeconds();
   JobSetup s = (partAndFlags & kFaceHalfFlag) ? StartHalfJob(frame, part)
                                                : StartJob(frame, part, false);
-  if ((partAndFlags & kStripFlag) && part < uint32_t(kColourStrips) && MovableCut(frame)) {
+  if ((partAndFlags & kStripFlag) && part < uint32_t(frame.view.stripCount) && MovableCut(frame)) {
     const int32_t* cuts = frame.view.stripCuts;
     s.band.ymin = cuts[part];
     s.band.ymax = cuts[part + 1];
@@ -345,7 +345,7 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
         frame.view.laterRows[0] = std::clamp(top, 0, h);
         frame.view.laterRows[1] = std::clamp(bottom, frame.view.laterRows[0], h);
       }
-      if ((partAndFlags & kStripFlag) && part < uint32_t(kColourStrips))
+      if ((partAndFlags & kStripFlag) && part < uint32_t(frame.view.stripCount))
         frame.view.stripSeconds[part] = ThreadSeconds() - start;
       break;
     }
@@ -401,11 +401,18 @@ void MergeLaterRows(ViewBuffers& view, int32_t width, int32_t first, int32_t las
 
 }  // namespace
 
-void NextStripCuts(const int32_t* cuts, int32_t height, const double* seconds, int32_t* next) {
-  constexpr int k = kColourStrips;
+int ColourStripCount(int32_t faceCount) {
+  // Up to about 50 microseconds of face tests more than two strips would take (a few
+  // nanoseconds a face), against a late worker's hundreds.
+  return std::clamp(2 + 12000 / std::max(faceCount, 1), 2, kMostColourStrips);
+}
+
+void NextStripCuts(const int32_t* cuts, int strips, int32_t height, const double* seconds,
+                   int32_t* next) {
+  const int k = std::clamp(strips, 1, kMostColourStrips);
   bool ordered = cuts[0] == 0 && cuts[k] == height;
   for (int i = 0; i < k && ordered; ++i) ordered = cuts[i] < cuts[i + 1];
-  int32_t from[k + 1];
+  int32_t from[kMostColourStrips + 1];
   for (int i = 0; i <= k; ++i) from[i] = ordered ? cuts[i] : int32_t(int64_t(height) * i / k);
   std::copy_n(from, k + 1, next);
   if (!ordered) return;  // a measure of other strips (another view height) says nothing here
@@ -439,13 +446,16 @@ void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
       return;
     }
     ViewBuffers& view = frame.view;
+    const int strips = ColourStripCount(frame.mesh.faceCount);
     int32_t* cuts = view.stripCuts;
-    const double none[kColourStrips] = {};
-    NextStripCuts(cuts, frame.layout.viewHeight, none, cuts);  // equal strips unless placed
-    std::fill_n(view.stripSeconds, kColourStrips, 0.0);
-    RunJobOnThreads([&frame](uint32_t part) { ColourFaceJob(frame, part); }, kColourStrips, 2,
+    if (view.stripCount != strips) std::fill_n(cuts, kMostColourStrips + 1, 0);
+    view.stripCount = strips;
+    const double none[kMostColourStrips] = {};
+    NextStripCuts(cuts, strips, frame.layout.viewHeight, none, cuts);  // equal unless placed
+    std::fill_n(view.stripSeconds, kMostColourStrips, 0.0);
+    RunJobOnThreads([&frame](uint32_t part) { ColourFaceJob(frame, part); }, strips, 2,
                     kStripFlag);
-    NextStripCuts(cuts, frame.layout.viewHeight, view.stripSeconds, cuts);
+    NextStripCuts(cuts, strips, frame.layout.viewHeight, view.stripSeconds, cuts);
     return;
   }
   const int32_t w = frame.layout.viewWidth, h = frame.layout.viewHeight;

@@ -26,28 +26,33 @@ constexpr uint32_t kStripFlag = 0x04000000;     // see ColourFaceJob
 
 // Faces with per-corner colours: "point light", "flat", "Gourad", "Gourad + texture" in band
 // `part` (0 or 1) of two horizontal bands; with kStripFlag ("point light" and "Gourad" without
-// "display shadow") in strip `part` of ViewBuffers::stripCuts instead. With kLineFlag (main thread, part 0) it draws the
-// lines or nodes of the line modes over the whole view instead.
+// "display shadow") in strip `part` of ViewBuffers::stripCuts instead. With kLineFlag (main
+// thread, part 0) it draws the lines or nodes of the line modes over the whole view instead.
 // With kFaceHalfFlag, part 0 draws the first half of the faces (in index order) into the view
 // and part 1 the second half into the view's later-half buffers, both over the whole view.
 void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags);
 
 // The colour modes' faces on two threads. As two bands by default, or for "point light" and
-// "Gourad" without "display shadow" as kColourStrips strips, each taken by whichever thread is
-// free (a thread that starts late takes fewer); with `splitByOrder` (worth it on large
+// "Gourad" without "display shadow" as strips of rows, each taken by whichever thread is free
+// (a thread that starts late takes fewer; ColourStripCount); with `splitByOrder` (worth it on large
 // objects, where each strip's job would read every face only to pass over most of them) those
 // two modes draw the two halves of the faces instead and lay the later half over the view in a
 // second pass. The pixels and depths are the
 // same either way.
 void DrawColourFaces(const FrameState& frame, bool splitByOrder);
 
+// How many strips the colour modes draw an object of `faceCount` faces in: each strip's job
+// passes over every face, so the more faces, the fewer strips (2 to kMostColourStrips).
+int ColourStripCount(int32_t faceCount);
+
 // Where the strips of "point light" and "Gourad" meet next frame (ViewBuffers::stripCuts):
-// `next` gets kColourStrips + 1 rows from 0 to `height`, each inner one moved from this
+// `next` gets `strips` + 1 rows from 0 to `height`, each inner one moved from this
 // frame's `cuts` half way toward the row where the work measured in `seconds` (processor
 // seconds per strip, taken as spread evenly over its rows) reaches its share. Cuts that do not
 // run from 0 to `height` in order start as equal strips; without any measure they stay. Every
 // strip keeps a row while the view has enough of them.
-void NextStripCuts(const int32_t* cuts, int32_t height, const double* seconds, int32_t* next);
+void NextStripCuts(const int32_t* cuts, int strips, int32_t height, const double* seconds,
+                   int32_t* next);
 
 // Faces shaded per pixel from maps and textures: "environment", "bump", "texture",
 // "environment + texture", "bump + texture" in two bands, and the modes from "real Phong" on in

@@ -49,9 +49,9 @@ struct PlainFills {
   uint32_t background = 0;
 };
 
-// The colour modes without a planar shadow draw the view in this many strips of rows, taken in
-// turn by whichever of the frame's threads is free (render/face_jobs.h).
-constexpr int kColourStrips = 8;
+// The colour modes without a planar shadow draw the view in up to this many strips of rows,
+// taken in turn by whichever of the frame's threads is free (render/face_jobs.h).
+constexpr int kMostColourStrips = 8;
 
 // With n = viewWidth * viewHeight; each buffer keeps the spare room the drawing code relies on.
 struct ViewBuffers {
@@ -82,11 +82,13 @@ struct ViewBuffers {
   bool laterClean = false;
   int32_t laterRows[2] = {0, 0};
 
-  // Where the colour modes' strips of rows meet (strip i: rows stripCuts[i] .. stripCuts[i + 1]
-  // - 1; all zero before the first frame), moved each frame toward rows that give every strip
-  // the same work; `stripSeconds` is the processor time each strip's job took last.
-  int32_t stripCuts[kColourStrips + 1] = {};
-  double stripSeconds[kColourStrips] = {};
+  // The colour modes' strips of rows: their count, where they meet (strip i: rows
+  // stripCuts[i] .. stripCuts[i + 1] - 1; all zero before the first frame), moved each frame
+  // toward rows that give every strip the same work, and the processor time each strip's job
+  // took last.
+  int32_t stripCount = 0;
+  int32_t stripCuts[kMostColourStrips + 1] = {};
+  double stripSeconds[kMostColourStrips] = {};
 };
 
 // No face draws this colour (the walkers leave the top byte zero): a pixel of laterView that

@@ -305,34 +305,40 @@ TEST(FaceJobs, StripsMeetingAtAnyRowsDrawTheSamePixels) {
                     {next(50), next(50), next(50)}});
   }
   // Cuts of the 48-row view: rows where many faces begin or end, thin strips, one strip of
-  // nearly everything, equal strips.
-  const int32_t cutSets[][kColourStrips + 1] = {
-      {0, 1, 2, 9, 23, 25, 30, 46, 48},
-      {0, 5, 6, 7, 8, 9, 10, 11, 48},
-      {0, 40, 41, 42, 43, 44, 45, 47, 48},
-      {0, 6, 12, 18, 24, 30, 36, 42, 48},
+  // nearly everything, equal strips, fewer strips.
+  struct Cuts { int strips; int32_t cuts[kMostColourStrips + 1]; };
+  const Cuts cutSets[] = {
+      {8, {0, 1, 2, 9, 23, 25, 30, 46, 48}},
+      {8, {0, 5, 6, 7, 8, 9, 10, 11, 48}},
+      {8, {0, 40, 41, 42, 43, 44, 45, 47, 48}},
+      {8, {0, 6, 12, 18, 24, 30, 36, 42, 48}},
+      {3, {0, 23, 25, 48}},
+      {2, {0, 47, 48}},
   };
   for (int mode : {0, 2}) {
     Workbench wb;
     StartUpView(wb);
     const std::vector<uint32_t> half = DrawByBands(wb, tris, mode);
     const FrameState frame = FrameStateOf(wb);
-    for (const auto& cuts : cutSets) {
+    for (const Cuts& c : cutSets) {
       SetTris(wb, tris, mode);
-      std::copy_n(cuts, kColourStrips + 1, wb.view.stripCuts);
+      wb.view.stripCount = c.strips;
+      std::copy_n(c.cuts, kMostColourStrips + 1, wb.view.stripCuts);
       // Strips are taken in any order by the threads: last one first here.
-      for (int part = kColourStrips - 1; part >= 0; --part)
+      for (int part = c.strips - 1; part >= 0; --part)
         ColourFaceJob(frame, uint32_t(part) | kStripFlag);
-      EXPECT_EQ(ViewAndDepth(wb), half) << "mode " << mode << " second cut at row " << cuts[1];
+      EXPECT_EQ(ViewAndDepth(wb), half) << "mode " << mode << ", " << c.strips
+                                        << " strips, second cut at row " << c.cuts[1];
     }
   }
 }
 
 TEST(FaceJobs, StripCutsMoveTowardEqualWork) {
-  constexpr int k = kColourStrips;
-  static_assert(k == 8, "the cases below are worked out for eight strips");
+  constexpr int k = kMostColourStrips;
+  static_assert(k == 8, "the cases below are worked out for up to eight strips");
   struct Case {
     const char* what;
+    int strips;
     int32_t height;
     int32_t cuts[k + 1];
     double seconds[k];
@@ -340,31 +346,37 @@ TEST(FaceJobs, StripCutsMoveTowardEqualWork) {
   };
   const double nan = std::nan("");
   const Case cases[] = {
-      {"balanced: stays", 96, {0, 12, 24, 36, 48, 60, 72, 84, 96}, {1, 1, 1, 1, 1, 1, 1, 1},
+      {"balanced: stays", 8, 96, {0, 12, 24, 36, 48, 60, 72, 84, 96}, {1, 1, 1, 1, 1, 1, 1, 1},
        {0, 12, 24, 36, 48, 60, 72, 84, 96}},
-      {"balanced on unequal strips: stays", 96, {0, 2, 30, 31, 48, 60, 90, 94, 96},
+      {"balanced on unequal strips: stays", 8, 96, {0, 2, 30, 31, 48, 60, 90, 94, 96},
        {2, 2, 2, 2, 2, 2, 2, 2}, {0, 2, 30, 31, 48, 60, 90, 94, 96}},
-      {"not placed yet: equal strips", 100, {}, {1, 0, 0, 0, 0, 0, 0, 0},
+      {"not placed yet: equal strips", 8, 100, {}, {1, 0, 0, 0, 0, 0, 0, 0},
        {0, 12, 25, 37, 50, 62, 75, 87, 100}},
-      {"from a taller view: equal strips", 80, {0, 12, 24, 36, 48, 60, 72, 84, 96},
+      {"two strips, top heavier", 2, 100, {0, 50, 100}, {3, 1}, {0, 42, 100}},
+      {"two strips, bottom heavier", 2, 100, {0, 50, 100}, {1, 3}, {0, 58, 100}},
+      {"two strips, far off: damped", 2, 100, {0, 90, 100}, {9, 0.001}, {0, 68, 100}},
+      {"two strips, the lower keeps a row", 2, 100, {0, 99, 100}, {0.001, 9}, {0, 99, 100}},
+      {"three strips, middle heavier", 3, 90, {0, 30, 60, 90}, {1, 4, 1}, {0, 34, 56, 90}},
+      {"from a taller view: equal strips", 8, 80, {0, 12, 24, 36, 48, 60, 72, 84, 96},
        {1, 1, 1, 1, 1, 1, 1, 1}, {0, 10, 20, 30, 40, 50, 60, 70, 80}},
-      {"all the work in one strip: half way into it", 96, {0, 12, 24, 36, 48, 60, 72, 84, 96},
+      {"all the work in one strip: half way into it", 8, 96, {0, 12, 24, 36, 48, 60, 72, 84, 96},
        {0, 0, 0, 8, 0, 0, 0, 0}, {0, 25, 32, 38, 45, 52, 59, 65, 96}},
-      {"top strip heavier", 80, {0, 10, 20, 30, 40, 50, 60, 70, 80}, {3, 1, 1, 1, 1, 1, 1, 1},
+      {"top strip heavier", 8, 80, {0, 10, 20, 30, 40, 50, 60, 70, 80}, {3, 1, 1, 1, 1, 1, 1, 1},
        {0, 7, 14, 24, 35, 46, 58, 69, 80}},
-      {"every strip keeps a row", 10, {0, 1, 2, 3, 5, 6, 7, 8, 10}, {9, 0, 0, 0, 0, 0, 0, 0},
+      {"every strip keeps a row", 8, 10, {0, 1, 2, 3, 5, 6, 7, 8, 10}, {9, 0, 0, 0, 0, 0, 0, 0},
        {0, 1, 2, 3, 4, 5, 6, 7, 10}},
-      {"nothing measured: stays", 96, {0, 2, 30, 31, 48, 60, 90, 94, 96}, {},
+      {"nothing measured: stays", 8, 96, {0, 2, 30, 31, 48, 60, 90, 94, 96}, {},
        {0, 2, 30, 31, 48, 60, 90, 94, 96}},
-      {"a clock that failed: stays", 96, {0, 2, 30, 31, 48, 60, 90, 94, 96},
+      {"a clock that failed: stays", 8, 96, {0, 2, 30, 31, 48, 60, 90, 94, 96},
        {1, 1, nan, 1, 1, 1, 1, 1}, {0, 2, 30, 31, 48, 60, 90, 94, 96}},
-      {"fewer rows than strips", 5, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 1, 1, 1, 1, 1, 1, 1},
+      {"fewer rows than strips", 8, 5, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 1, 1, 1, 1, 1, 1, 1},
        {0, 0, 1, 1, 2, 3, 3, 4, 5}},
   };
   for (const Case& c : cases) {
     int32_t next[k + 1];
-    NextStripCuts(c.cuts, c.height, c.seconds, next);
-    EXPECT_EQ(std::vector<int32_t>(next, next + k + 1), std::vector<int32_t>(c.next, c.next + k + 1))
+    NextStripCuts(c.cuts, c.strips, c.height, c.seconds, next);
+    const size_t n = size_t(c.strips) + 1;
+    EXPECT_EQ(std::vector<int32_t>(next, next + n), std::vector<int32_t>(c.next, c.next + n))
         << c.what;
   }
 }
