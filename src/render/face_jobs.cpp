@@ -453,8 +453,10 @@ void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
     const double none[kMostColourStrips] = {};
     NextStripCuts(cuts, strips, frame.layout.viewHeight, none, cuts);  // equal unless placed
     std::fill_n(view.stripSeconds, kMostColourStrips, 0.0);
-    RunJobOnThreads([&frame](uint32_t part) { ColourFaceJob(frame, part); }, strips, 2,
-                    kStripFlag);
+    // Every strip is offered to a thread of its own: of several woken, one mostly finds a
+    // free core at once, where a single worker often waits for one (and the caller then draws
+    // every strip itself).
+    RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, strips, kStripFlag);
     NextStripCuts(cuts, strips, frame.layout.viewHeight, view.stripSeconds, cuts);
     return;
   }
