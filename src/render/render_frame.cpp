@@ -42,7 +42,7 @@ const DisplayModeEntry kDisplayModes[kDisplayModeCount] = {
 
 namespace {
 
-constexpr int kTextureMode = 5, kWeightedTransparency = 19, kFur = 21;
+constexpr int kTextureMode = 5, kWeightedTransparency = 19, kDepthPeeling = 20, kFur = 21;
 constexpr uint8_t kMotionBlurOn = 0, kOff = 0, kOn = 1, kMandelbrot = 2;
 constexpr uint8_t kCullingOff = 1, kVertexNormalVectors = 2;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -251,7 +251,8 @@ void RenderFrame(const FrameState& frame) {
       DrawColourFaces(frame, mesh.faceCount >= kFaceHalvesFrom);
       break;
     case FramePath::Quadrants:
-      std::fill_n(frame.view.layerCounts.data(), n, uint8_t(0));
+      // Only depth peeling counts the faces over each pixel.
+      if (mode == kDepthPeeling) std::fill_n(frame.view.layerCounts.data(), n, uint8_t(0));
       PreparePerPixelFrame(frame, mode, shadowMaps);
       RunJob([&frame](uint32_t part) { SurfaceFaceJob(frame, part); }, PerPixelJobParts(mode),
              PerPixelJobFlags(mode));

@@ -114,3 +114,29 @@ TEST(FrameLayerPixels, EveryModeKeepsItsPixels) {
   wb.menu[ItemBackfaceCulling] = 0;
   wb.menu[ItemDisplayRPBumps] = 0;
 }
+
+// Depth peeling counts the faces over each pixel afresh in every frame: the same frame drawn
+// twice lays out the same layer lists (stale counts would double them and the layer pool).
+TEST(FrameLayerPixels, PeelingCountsLayersAfreshEachFrame) {
+  Workbench wb;
+  SizeView(wb, 640, 440);
+  BuildLayeredSheets(wb.mesh);
+  NormaliseLightSources(wb.lights);
+  NormaliseShadingLights(wb.lights);
+  UpdateLightPositions(wb.lights);
+  wb.menu[ItemDisplayingModel] = uint8_t(kFirstMode + 3);
+  wb.viewState.zoom = 300;
+  wb.viewState.angleX = 20;
+  wb.viewState.angleY = 30;
+  const size_t n = size_t(wb.layout.viewWidth) * size_t(wb.layout.viewHeight);
+  uint64_t layers[2] = {0, 0};
+  uint64_t hash[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    RenderFrame(FrameStateOf(wb));
+    for (size_t p = 0; p < n; ++p) layers[k] += wb.view.layerCounts[p];
+    hash[k] = Fnv1a(wb.view.viewBuffer.data(), n);
+  }
+  EXPECT_GT(layers[0], uint64_t(n));  // three sheets: most covered pixels have several layers
+  EXPECT_EQ(layers[1], layers[0]);
+  EXPECT_EQ(hash[1], hash[0]);
+}
