@@ -167,13 +167,8 @@ void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const Colo
 }
 
 void WalkColourRow(const ColourCorner& p, const ColourCorner& q, const SpanContext& ctx) {
-  const int32_t y = p.y;
-  if (y < ctx.band.ymin || y >= ctx.band.ymax) return;
-  if (p.x < q.x) {
-    if (p.x < ctx.band.xmax && q.x > ctx.band.xmin) ColourRun(ctx, y, p.x, q.x, p.values, q.values);
-  } else if (q.x < p.x) {
-    if (q.x < ctx.band.xmax && p.x > ctx.band.xmin) ColourRun(ctx, y, q.x, p.x, q.values, p.values);
-  }
+  if (p.y >= ctx.band.ymin && p.y < ctx.band.ymax)
+    ColourRowBetween(ctx, p.y, p.x * 1024, q.x * 1024, p.values, q.values);
 }
 
 void WalkColourTwoRows(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,

@@ -249,11 +249,7 @@ void ShadeQueue(const SpanContext& ctx, PhongQueue& q, int count) {
   alignas(16) uint32_t out[PhongQueue::kSize];
   LightQueuedFour<kBumps>(q, 0, out);
   if (count > 4) LightQueuedFour<kBumps>(q, 4, out);
-  if (count == PhongQueue::kSize) {
-    for (int e = 0; e < PhongQueue::kSize; ++e) ctx.pixels[q.pixel[e]] = out[e];
-  } else {
-    for (int e = 0; e < count; ++e) ctx.pixels[q.pixel[e]] = out[e];
-  }
+  for (int e = 0; e < count; ++e) ctx.pixels[q.pixel[e]] = out[e];
 }
 
 inline void ShadeQueue(const SpanContext& ctx, PhongQueue& q) {
@@ -364,7 +360,6 @@ inline int MatchingLayer(const float* depths, int count, float z, float toleranc
 inline bool LayerMatches(const float* depths, int k, float z, float tolerance) {
   return depths[k] - tolerance <= z && z < depths[k] + tolerance;
 }
-
 
 struct WeightedPixel {
   const SpanContext& ctx;
@@ -572,7 +567,6 @@ void PhongTriangle(const VectorCorner& a, const VectorCorner& b, const VectorCor
   PhongTriangleQueued(a, b, c, ctx, ctx.band.xmax, texture, queue);
   FlushPhongQueue(ctx, queue);
 }
-
 
 void GlassSpan(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, const float* left,
                const float* right) {
