@@ -303,6 +303,16 @@ int main(int argc, char** argv) {
     const char *name, *vertex, *fragment;
   } shaders[] = {{o.gouraud, "gouraud", kVertexGouraud, kFragmentGouraud},
                  {o.phong, "phong", kVertexPhong, kFragmentPhong}};
+  // The first program the peer draws with stays about 2.5 times slower for as long as it is
+  // used (Mesa 22 llvmpipe, LLVM 15: 34 against 13 ms at 100k faces, the same pixels, whichever
+  // shader comes first; a longer warm-up of the same program does not help). A few frames of a
+  // throw-away program first, so that every timed program gets the peer's usual speed.
+  {
+    Options warm = o;
+    warm.frames = 1;
+    int frames = 0;
+    TimeFrames(Link(kVertexGouraud, kFragmentGouraud), GLsizei(indices.size()), warm, view, &frames);
+  }
   for (const Shader& s : shaders) {
     if (!s.wanted) continue;
     int frames = 0;
