@@ -89,43 +89,70 @@ JobSetup StartHalfJob(const FrameState& frame, uint32_t part) {
 
 inline bool ValidIndex(int32_t i, int32_t count) { return uint32_t(i) < uint32_t(count); }
 
-// Walks the faces in index order and hands every face that can reach the band to `draw` with
-// its index and its three vertex indices. Faces culled, with an index outside the vertex array,
-// or wholly above, below or (quadrants) beside the band are passed over; skipping them early
-// draws exactly what walking them would.
+// By value, so the compiler keeps the operands in registers (std::min hands back a reference).
+inline int32_t Min3(int32_t a, int32_t b, int32_t c) {
+  const int32_t m = a < b ? a : b;
+  return m < c ? m : c;
+}
+inline int32_t Max3(int32_t a, int32_t b, int32_t c) {
+  const int32_t m = a > b ? a : b;
+  return m > c ? m : c;
+}
+
+// A face that can reach a job's band: its index, its vertex indices, its corners' pixel
+// positions and its top and bottom rows.
+struct BandFace {
+  int32_t f;
+  int32_t index[3];
+  int32_t x[3], y[3];
+  int32_t ymin, ymax;
+};
+
+// Walks the faces in index order and hands every face that can reach the band to `draw` as a
+// BandFace. Faces culled, with an index outside the vertex array, or wholly above, below or
+// (quadrants) beside the band are passed over; skipping them early draws exactly what walking
+// them would.
 template <class Draw>
-void ForEachBandFaceIndex(const FrameState& frame, const JobSetup& s, Draw&& draw) {
+void ForEachBandFaceCorners(const FrameState& frame, const JobSetup& s, Draw&& draw) {
   const Mesh& mesh = frame.mesh;
   const Face* faces = mesh.faces.data();
   const int16_t* pixel = frame.frameVertices.pixel.data();
-  const int32_t vertexCount = mesh.vertexCount;
+  const uint32_t vertexCount = uint32_t(std::max(mesh.vertexCount, 0));
   const int32_t bandTop = s.band.ymin, bandBottom = s.band.ymax;
   const bool narrowBand = s.band.xmin > 0 || s.band.xmax < frame.layout.viewWidth;
+  const bool culling = s.culling;
   for (int32_t f = s.firstFace; f < s.lastFace; ++f) {
+    // The back faces go first: the test reads only the face's own normal, and on a closed
+    // object it passes over about half of the faces before their corners are read.
+    if (culling && !IsFrontFacing(mesh, f)) continue;
     const Face face = faces[f];
-    if (!ValidIndex(face.a, vertexCount) || !ValidIndex(face.b, vertexCount) ||
-        !ValidIndex(face.c, vertexCount))
-      continue;
-    const int32_t ya = pixel[2 * face.a + 1], yb = pixel[2 * face.b + 1],
-                  yc = pixel[2 * face.c + 1];
-    const int32_t ymin = std::min(ya, std::min(yb, yc)), ymax = std::max(ya, std::max(yb, yc));
+    const uint32_t a = uint32_t(face.a), b = uint32_t(face.b), c = uint32_t(face.c);
+    if ((a >= vertexCount) | (b >= vertexCount) | (c >= vertexCount)) continue;
+    const int32_t ya = pixel[2 * a + 1], yb = pixel[2 * b + 1], yc = pixel[2 * c + 1];
+    const int32_t ymin = Min3(ya, yb, yc), ymax = Max3(ya, yb, yc);
     if (ymax <= bandTop || ymin >= bandBottom || ymin == ymax) continue;
-    // One row high with a single corner on top: both edges of that row start at that corner,
-    // so the walker finds no pixel in it (common in fine meshes).
-    if (ymax - ymin == 1 && int(ya == ymin) + int(yb == ymin) + int(yc == ymin) == 1) continue;
+    // One row high with a single corner on top (the other two on the row below): both edges
+    // of that row start at that corner, so the walker finds no pixel in it (common in fine
+    // meshes).
+    if (ymax - ymin == 1 && ya + yb + yc == 3 * ymin + 2) continue;
+    const int32_t xa = pixel[2 * a], xb = pixel[2 * b], xc = pixel[2 * c];
     if (narrowBand) {
       // A quadrant: the edges stray from the corners' columns only by their slope rounding
       // (well under (width + height) / 1024 pixels), so a face clear of the quadrant's columns
       // by more than that draws nothing in it.
-      const int32_t xa = pixel[2 * face.a], xb = pixel[2 * face.b], xc = pixel[2 * face.c];
-      const int32_t xmin = std::min(xa, std::min(xb, xc)), xmax = std::max(xa, std::max(xb, xc));
+      const int32_t xmin = Min3(xa, xb, xc), xmax = Max3(xa, xb, xc);
       const int32_t margin = (xmax - xmin + ymax - ymin) / 1024 + 2;
       if (xmax + margin < s.band.xmin || xmin - margin >= s.band.xmax) continue;
     }
-    if (s.culling && !IsFrontFacing(mesh, f)) continue;
-    const int32_t index[3] = {face.a, face.b, face.c};
-    draw(f, index);
+    const BandFace t = {f, {face.a, face.b, face.c}, {xa, xb, xc}, {ya, yb, yc}, ymin, ymax};
+    draw(t);
   }
+}
+
+// ForEachBandFaceCorners handing `draw` the face's index and its three vertex indices only.
+template <class Draw>
+void ForEachBandFaceIndex(const FrameState& frame, const JobSetup& s, Draw&& draw) {
+  ForEachBandFaceCorners(frame, s, [&](const BandFace& t) { draw(t.f, t.index); });
 }
 
 // ForEachBandFaceIndex with the face's corners for the general walker as well: pixel position
@@ -133,15 +160,14 @@ void ForEachBandFaceIndex(const FrameState& frame, const JobSetup& s, Draw&& dra
 template <class Draw>
 void ForEachBandFace(const FrameState& frame, const JobSetup& s, Draw&& draw) {
   const Vec3* view = frame.mesh.viewVertices.data();
-  const int16_t* pixel = frame.frameVertices.pixel.data();
-  ForEachBandFaceIndex(frame, s, [&](int32_t f, const int32_t* index) {
+  ForEachBandFaceCorners(frame, s, [&](const BandFace& t) {
     WalkCorner corner[3];
     for (int k = 0; k < 3; ++k) {
-      corner[k].x = pixel[2 * index[k]];
-      corner[k].y = pixel[2 * index[k] + 1];
-      corner[k].values[0] = view[index[k]].z;
+      corner[k].x = t.x[k];
+      corner[k].y = t.y[k];
+      corner[k].values[0] = view[t.index[k]].z;
     }
-    draw(f, index, corner);
+    draw(t.f, t.index, corner);
   });
 }
 
@@ -283,7 +309,6 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
   const Mesh& mesh = frame.mesh;
   const uint32_t* texel = frame.frameVertices.texel.data();
   const float* colour = frame.frameVertices.colour.data();
-  const int16_t* pixel = frame.frameVertices.pixel.data();
   const bool hasUV = mesh.vertexUV.size() >= size_t(mesh.vertexCount);
 
   switch (s.mode) {
@@ -311,30 +336,31 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
       int32_t top = INT32_MAX, bottom = INT32_MIN;
       // Most faces of a fine mesh are one or two rows high or narrower than a pixel: those go
       // without the walker's set-up, and the ones that draw nothing without reading their values.
-      ForEachBandFaceIndex(frame, s, [&](int32_t, const int32_t* v) {
-        int32_t x[3], y[3];
-        for (int k = 0; k < 3; ++k) {
-          x[k] = pixel[2 * v[k]];
-          y[k] = pixel[2 * v[k] + 1];
-        }
-        const int32_t ymin = std::min(y[0], std::min(y[1], y[2]));
-        const int32_t ymax = std::max(y[0], std::max(y[1], y[2]));
+      ForEachBandFaceCorners(frame, s, [&](const BandFace& t) {
+        const int32_t* x = t.x;
+        const int32_t* y = t.y;
         if (laterHalf) {
-          top = std::min(top, ymin);
-          bottom = std::max(bottom, ymax);
+          top = std::min(top, t.ymin);
+          bottom = std::max(bottom, t.ymax);
         }
         // All corners in one column: both edges stay on it, no run has a pixel.
         if (x[0] == x[1] && x[1] == x[2]) return;
         const auto corner = [&](int k) {
-          return ColourCorner{x[k], y[k], _mm_loadu_ps(colour + 4 * size_t(v[k]))};
+          return ColourCorner{x[k], y[k], _mm_loadu_ps(colour + 4 * size_t(t.index[k]))};
         };
-        if (ymax - ymin == 1) {
-          // One row high: the face loop passed only those with two corners on top.
-          const int p = y[0] == ymin ? 0 : 1, q = y[2] == ymin ? 2 : 1;
-          if (x[p] != x[q]) WalkColourRow(corner(p), corner(q), s.ctx);
+        if (t.ymax - t.ymin == 1) {
+          // One row high: the face loop passed only those with two corners on top, and the
+          // run between those two is all it draws (in corner order).
+          if (y[0] != t.ymin) {
+            if (x[1] != x[2]) WalkColourRow(corner(1), corner(2), s.ctx);
+          } else if (y[2] != t.ymin) {
+            if (x[0] != x[1]) WalkColourRow(corner(0), corner(1), s.ctx);
+          } else if (x[0] != x[2]) {
+            WalkColourRow(corner(0), corner(2), s.ctx);
+          }
           return;
         }
-        if (ymax - ymin == 2) {
+        if (t.ymax - t.ymin == 2) {
           WalkColourTwoRows(corner(0), corner(1), corner(2), s.ctx);
           return;
         }

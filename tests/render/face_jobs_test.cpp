@@ -390,6 +390,9 @@ TEST(FaceJobs, ColourFacesDrawWhatTheWalkerDrawsForEachFace) {
       {{17, 5, 30}, {11, 10, 10}, {4, 6, 7}},       // the same, lower corner first
       {{30, 17, 5}, {10, 11, 10}, {4, 6, 7}},       // and in the middle
       {{9, 9, 20}, {12, 12, 13}, {3, 3, 3}},        // one row, both upper corners in one column
+      {{5, 30, 17}, {10, 11, 11}, {5, 6, 7}},       // one row, one corner on top
+      {{30, 5, 17}, {11, 10, 11}, {5, 6, 7}},       // the same, top corner in the middle
+      {{30, 17, 5}, {11, 11, 10}, {5, 6, 7}},       // and last
       {{8, 8, 8}, {5, 30, 17}, {2, 2, 2}},          // one column, tall
       {{8, 8, 8}, {14, 14, 15}, {2, 2, 2}},         // one column, one row
       {{20, 21, 20}, {3, 40, 25}, {2, 9, 6}},       // a column wide
