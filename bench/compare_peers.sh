@@ -5,7 +5,9 @@
 #             (wall seconds and peak resident memory of each process, via /usr/bin/time)
 #   frame     "Gourad" frame at 1520 x 1008 (bench/render_frame mode 2) vs the OpenGL peer's
 #             Gouraud shader, and "Real Phong" (mode 15, 100k and 1M) vs its per-pixel Phong
-#             shader (bench/gl_peer, Mesa llvmpipe) at 100k, 1M, 10M faces
+#             shader (bench/gl_peer, Mesa llvmpipe) at 100k, 1M, 10M faces; each size with back
+#             faces drawn on both sides (the workbench's "backface culling" starts off) and
+#             with both culling them
 # The PLY files are generated into a temporary directory and removed at the end.
 #
 #   bench/compare_peers.sh [--repeat N] [--sizes "100k 1M 10M"] [--only info|frame]
@@ -96,10 +98,12 @@ fi
 # Median of the numbers given as arguments ("-" when there are none).
 median() { python3 -c 'import statistics, sys; v = [float(a) for a in sys.argv[1:]]; print("%.2f" % statistics.median(v) if v else "-")' "$@"; }
 
-# Median wall milliseconds of RenderFrame in display mode $1 on torus index $2 ("-" when the
-# benchmark has no such case).
+# Median wall milliseconds of RenderFrame in display mode $1 on torus index $2, with back-face
+# culling when $3 is "on" ("-" when the benchmark has no such case).
 quarnel_frame() {
-  "$build/render_frame" --benchmark_filter="RenderMode/$1/$2/" \
+  local name=RenderMode
+  [ "${3:-off}" = on ] && name=RenderModeCulled
+  "$build/render_frame" --benchmark_filter="^$name/$1/$2/" \
     --benchmark_repetitions="$repeat" --benchmark_format=json >"$tmp/frame.json" 2>/dev/null
   python3 -c '
 import json, statistics, sys
@@ -109,25 +113,31 @@ print("%.2f" % statistics.median(b["real_time"] for b in runs) if runs else "-")
 
 if [ -z "$only" ] || [ "$only" = frame ]; then
   echo
-  echo "| frame 1520 x 1008 | quarnel Gouraud ms | llvmpipe gouraud ms | ratio | quarnel Phong (mode 15) ms | llvmpipe phong ms | ratio |"
-  echo "|---|---|---|---|---|---|---|"
+  echo "| frame 1520 x 1008 | back faces | quarnel Gouraud ms | llvmpipe gouraud ms | ratio | quarnel Phong (mode 15) ms | llvmpipe phong ms | ratio |"
+  echo "|---|---|---|---|---|---|---|---|"
   for size in $sizes; do
     case "$size" in 100k) index=0 ;; 1M) index=1 ;; 10M) index=2 ;; *) continue ;; esac
-    q="$(quarnel_frame 2 "$index")"
-    qp="-"
-    [ "$index" != 2 ] && qp="$(quarnel_frame 15 "$index")"
-    gs=(); ps=()
-    if [ -x "$build/gl_peer" ]; then
-      for _ in $(seq "$repeat"); do
-        out="$("$build/gl_peer" --torus "$size" 2>/dev/null || true)"
-        gn="$(sed -n 's/^gouraud: \([0-9.]*\) ms.*/\1/p' <<<"$out")"
-        pn="$(sed -n 's/^phong: \([0-9.]*\) ms.*/\1/p' <<<"$out")"
-        [ -n "$gn" ] && gs+=("$gn")
-        [ -n "$pn" ] && ps+=("$pn")
-      done
-    fi
-    g="$(median "${gs[@]}")"; p="$(median "${ps[@]}")"
-    echo "| $size faces | $q | $g | $(ratio "$q" "$g") | $qp | $p | $(ratio "$qp" "$p") |"
+    for culling in off on; do
+      q="$(quarnel_frame 2 "$index" "$culling")"
+      qp="-"
+      [ "$index" != 2 ] && qp="$(quarnel_frame 15 "$index" "$culling")"
+      peer=("$build/gl_peer" --torus "$size")
+      [ "$culling" = on ] && peer+=(--cull)
+      gs=(); ps=()
+      if [ -x "$build/gl_peer" ]; then
+        for _ in $(seq "$repeat"); do
+          out="$("${peer[@]}" 2>/dev/null || true)"
+          gn="$(sed -n 's/^gouraud: \([0-9.]*\) ms.*/\1/p' <<<"$out")"
+          pn="$(sed -n 's/^phong: \([0-9.]*\) ms.*/\1/p' <<<"$out")"
+          [ -n "$gn" ] && gs+=("$gn")
+          [ -n "$pn" ] && ps+=("$pn")
+        done
+      fi
+      g="$(median "${gs[@]}")"; p="$(median "${ps[@]}")"
+      shown=drawn
+      [ "$culling" = on ] && shown=culled
+      echo "| $size faces | $shown | $q | $g | $(ratio "$q" "$g") | $qp | $p | $(ratio "$qp" "$p") |"
+    done
   done
 fi
 echo

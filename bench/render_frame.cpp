@@ -66,6 +66,16 @@ void RenderMode(benchmark::State& state) {
   state.SetLabel(DisplayModeStatusText(int(state.range(0))));
 }
 
+// RenderMode with "backface culling" on (the workbench starts with it off): the OpenGL peer's
+// --cull counterpart.
+void RenderModeCulled(benchmark::State& state) {
+  Workbench& wb = Bench(int(state.range(1)));
+  const uint8_t culling = wb.menu[ItemBackfaceCulling];
+  wb.menu[ItemBackfaceCulling] = 0;  // "on"
+  RenderMode(state);
+  wb.menu[ItemBackfaceCulling] = culling;
+}
+
 // The shadow-map step of a frame alone: three jobs, one map per light, on the turned torus.
 void RebuildShadowMaps(benchmark::State& state) {
   Workbench& wb = Bench(int(state.range(0)));
@@ -91,5 +101,11 @@ BENCHMARK(RenderMode)
     ->UseRealTime()
     ->MinTime(0.5);
 BENCHMARK(RenderMode)->Args({2, 2})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(RenderModeCulled)
+    ->ArgsProduct({{2, 15}, {0, 1}})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
 
 BENCHMARK_MAIN();

@@ -4,11 +4,12 @@
 //   gouraud  - lighting per vertex, colours interpolated (what display mode "Gourad" does)
 //   phong    - the normal interpolated and the lighting computed per pixel
 // The object turns one angle unit per frame about the same axis as the workbench's, with the
-// same orthographic projection, zoom and back-face culling, so both draw the same pixels' worth
-// of work.
+// same orthographic projection and zoom, so both draw the same pixels' worth of work. Back faces
+// are drawn, as the workbench draws them while its "backface culling" is off (as it starts);
+// --cull leaves them out, as the workbench does with culling on.
 //
 //   gl_peer [--torus 100k|1M|10M | --torus-rings R S | FILE] [--size W H] [--frames N]
-//           [--shader gouraud|phong|both] [--ppm OUT.ppm]
+//           [--shader gouraud|phong|both] [--cull] [--ppm OUT.ppm]
 // --ppm writes the last frame of the last shader, to check that the peer draws the object.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -150,6 +151,7 @@ struct Options {
   int width = 1520, height = 1008;
   int frames = 0;  // 0: as many as fit in about two seconds, at least 5
   bool gouraud = true, phong = true;
+  bool cull = false;
   std::string ppm;
 };
 
@@ -179,11 +181,13 @@ Options ParseOptions(int argc, char** argv) {
       const std::string s = next();
       o.gouraud = s == "gouraud" || s == "both";
       o.phong = s == "phong" || s == "both";
+    } else if (a == "--cull") {
+      o.cull = true;
     } else if (a == "--ppm") {
       o.ppm = next();
     } else if (a == "-h" || a == "--help") {
       std::puts("gl_peer [--torus 100k|1M|10M | --torus-rings R S | FILE] [--size W H] "
-                "[--frames N] [--shader gouraud|phong|both] [--ppm OUT.ppm]");
+                "[--frames N] [--shader gouraud|phong|both] [--cull] [--ppm OUT.ppm]");
       std::exit(0);
     } else if (!a.empty() && a[0] != '-') {
       o.file = a;
@@ -258,7 +262,7 @@ int main(int argc, char** argv) {
   glViewport(0, 0, o.width, o.height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);  // front faces turn counter-clockwise once y points up
+  if (o.cull) glEnable(GL_CULL_FACE);  // front faces turn counter-clockwise once y points up
   glClearColor(0, 0, 0, 1);
 
   // Positions and normals interleaved, indices of the faces in use (deleted faces left out).
