@@ -8,31 +8,46 @@
 
 namespace {
 
-// Sets p[0..n) to v, writing only the blocks of 256 elements that hold anything else. A spare
-// holds the picture of two frames back, mostly the fill already (all but the object's area),
-// and reading those parts costs well under writing them.
+// Sets p[0..n) to v row by row (rows of `width` elements, the last one maybe shorter; a width
+// of 0 makes it one row): each row is read in from both ends, in blocks of 64 elements, up to
+// the first and last block holding anything but v, and only the stretch between is written. A
+// spare holds the picture of two frames back, which is the fill all round the object's area;
+// the object's area itself is written without being read first. Compared bit for bit (a NaN or
+// -0 depth is not the fill).
 template <class T>
-void RefillDiffering(T* p, size_t n, T v) {
-  constexpr size_t kBlock = 256;
+void RefillRows(T* p, size_t n, size_t width, T v) {
+  constexpr size_t kBlock = 64;
   T block[kBlock];
   std::fill_n(block, kBlock, v);
-  for (size_t i = 0; i < n; i += kBlock) {
-    const size_t length = std::min(kBlock, n - i);
-    if (std::memcmp(p + i, block, length * sizeof(T)) != 0) std::fill_n(p + i, length, v);
+  auto isFill = [p, &block](size_t at, size_t length) {
+    return std::memcmp(p + at, block, length * sizeof(T)) == 0;
+  };
+  if (width == 0 || width > n) width = n;
+  for (size_t rowStart = 0; rowStart < n; rowStart += width) {
+    const size_t rowEnd = std::min(n, rowStart + width);
+    size_t from = rowStart;
+    while (from < rowEnd && isFill(from, std::min(kBlock, rowEnd - from)))
+      from += std::min(kBlock, rowEnd - from);
+    if (from == rowEnd) continue;
+    // The block at `from` holds something else, so this stops short of it.
+    size_t to = rowEnd;
+    while (isFill(to - std::min(kBlock, to - from), std::min(kBlock, to - from)))
+      to -= std::min(kBlock, to - from);
+    std::fill(p + from, p + to, v);
   }
 }
 
 // Gives `spare` the size of `buffer` (the old contents are not kept) and fills its first n
 // elements with v; false when n is past the buffer.
 template <class T>
-bool FillLike(std::vector<T>& spare, const std::vector<T>& buffer, size_t n, T v) {
+bool FillLike(std::vector<T>& spare, const std::vector<T>& buffer, size_t n, size_t width, T v) {
   if (n > buffer.size()) return false;
   if (spare.size() != buffer.size()) {
     std::vector<T>().swap(spare);
     spare.resize(buffer.size());
     std::fill_n(spare.data(), n, v);
   } else {
-    RefillDiffering(spare.data(), n, v);
+    RefillRows(spare.data(), n, width, v);
   }
   return true;
 }
@@ -47,15 +62,15 @@ bool TakeSpare(std::vector<T>& buffer, std::vector<T>& spare, bool& holds, bool 
 
 }  // namespace
 
-void FillSpareBuffers(ViewBuffers& b) {
+void FillSpareBuffers(ViewBuffers& b, size_t width) {
   const PlainFills want = b.lastFills;
   PlainFills& holds = b.spareFills;
   holds = PlainFills{};
   if (want.pixels == 0) return;
   try {
-    holds.view = want.view && FillLike(b.spareView, b.viewBuffer, want.pixels, want.background);
-    holds.pick = want.pick && FillLike(b.sparePick, b.pickBuffer, want.pixels, int32_t(-1));
-    holds.depth = want.depth && FillLike(b.spareDepth, b.depthBuffer, want.pixels, kEmptyDepth);
+    holds.view = want.view && FillLike(b.spareView, b.viewBuffer, want.pixels, width, want.background);
+    holds.pick = want.pick && FillLike(b.sparePick, b.pickBuffer, want.pixels, width, int32_t(-1));
+    holds.depth = want.depth && FillLike(b.spareDepth, b.depthBuffer, want.pixels, width, kEmptyDepth);
   } catch (const std::bad_alloc&) {
     // Without room for the spares the frames fill their buffers themselves.
     std::vector<uint32_t>().swap(b.spareView);

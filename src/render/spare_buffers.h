@@ -13,7 +13,10 @@
 // Fills the spares with the plain fills of `buffers.lastFills`, each spare first sized like its
 // buffer. Reads only the buffers' sizes: it may run on another thread while nothing else uses
 // `buffers`. Out of memory it leaves the spares empty (the frames then fill as before).
-void FillSpareBuffers(ViewBuffers& buffers);
+// `width` is the view's row length: a spare is refilled row by row, writing only between the
+// first and last element of a row that is not the fill (0: as one long row; any width gives
+// the same fills, the view's own costs least).
+void FillSpareBuffers(ViewBuffers& buffers, size_t width);
 
 // Swaps the spare view in when it holds `background` over the first n pixels; true if it did
 // (the view then holds the fill, and the old picture is in the spare). Same for the depths

@@ -52,7 +52,9 @@ void FrameStep(Workbench& wb) {
   ShowDisplayModeText(wb);
   // During the pause that follows, the next frame's plain buffers are filled as well.
   if (ShouldSleep(wb.menu)) {
-    PresentInBackground(wb, [&buffers = wb.view] { FillSpareBuffers(buffers); });
+    PresentInBackground(wb, [&buffers = wb.view, width = size_t(wb.layout.viewWidth)] {
+      FillSpareBuffers(buffers, width);
+    });
   } else {
     PresentInBackground(wb);
   }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,7 +29,9 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 // A spare comes back holding an older picture: whatever in its first n elements is not the fill,
-// wherever it lies, is filled again; a spare of another size is replaced by a filled one.
+// wherever it lies, is filled again; a spare of another size is replaced by a filled one. The
+// refill goes row by row, so every case runs with rows of several lengths: one long row (0),
+// whole and partial blocks of the row scan, and a length that leaves a short last row.
 TEST(SpareBuffers, RefillingLeavesOnlyTheFillInTheFirstPixels) {
   struct Case { const char* name; std::vector<size_t> strays; bool resized; };
   const Case cases[] = {
@@ -39,21 +42,33 @@ TEST(SpareBuffers, RefillingLeavesOnlyTheFillInTheFirstPixels) {
       {"many scattered", {3, 300, 511, 700, 998}, false},
       {"a spare of another size", {10}, true},
   };
+  // Strays placed by row: `row` is the row, the offsets count from its start (kLast: its end).
+  constexpr size_t kLast = ~size_t(0);
+  struct RowCase { const char* name; size_t row; std::vector<size_t> offsets; bool wholeRow; };
+  const RowCase rowCases[] = {
+      {"the first pixel of a row", 2, {0}, false},
+      {"the last pixel of a row", 2, {kLast}, false},
+      {"both ends of a row, fill between", 3, {0, kLast}, false},
+      {"a pixel just past a block of the row scan", 1, {16}, false},
+      {"a pixel just before the last block of the row scan", 1, {kLast - 16}, false},
+      {"a whole row", 4, {}, true},
+  };
+  const size_t widths[] = {0, kPixels, 16, 40, 37, 333};
   const uint32_t background = 0xFFFFFFFFu;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  auto check = [&](const char* name, size_t width, const std::vector<size_t>& strays, bool resized) {
+    SCOPED_TRACE(std::string(name) + ", rows of " + std::to_string(width));
     ViewBuffers b = BuffersAfterAFrame(background);
-    const size_t spareSize = c.resized ? kPixels / 2 : kPixels;
+    const size_t spareSize = resized ? kPixels / 2 : kPixels;
     b.spareView.assign(spareSize, background);
     b.sparePick.assign(spareSize, -1);
-    b.spareDepth.assign(c.resized ? spareSize : 4 * kPixels, kEmptyDepth);
-    for (size_t i : c.strays) {
+    b.spareDepth.assign(resized ? spareSize : 4 * kPixels, kEmptyDepth);
+    for (size_t i : strays) {
       if (i >= spareSize) continue;
       b.spareView[i] = 0x00123456u;
       b.sparePick[i] = int32_t(i);
       b.spareDepth[i] = i % 2 ? std::nanf("") : -0.0f;
     }
-    FillSpareBuffers(b);
+    FillSpareBuffers(b, width);
     EXPECT_TRUE(b.spareFills.view && b.spareFills.pick && b.spareFills.depth);
     EXPECT_EQ(b.spareFills.pixels, kPixels);
     ASSERT_EQ(b.spareView.size(), kPixels);
@@ -63,6 +78,19 @@ TEST(SpareBuffers, RefillingLeavesOnlyTheFillInTheFirstPixels) {
       ASSERT_EQ(b.spareView[i], background) << i;
       ASSERT_EQ(b.sparePick[i], -1) << i;
       ASSERT_TRUE(SameBits(b.spareDepth[i], kEmptyDepth)) << i;
+    }
+  };
+  for (size_t width : widths) {
+    for (const Case& c : cases) check(c.name, width, c.strays, c.resized);
+    if (width == 0 || width == kPixels || width < 20) continue;  // rows too short for the cases
+    for (const RowCase& c : rowCases) {
+      const size_t start = c.row * width;
+      std::vector<size_t> strays;
+      if (c.wholeRow)
+        for (size_t x = 0; x < width; ++x) strays.push_back(start + x);
+      for (size_t offset : c.offsets)
+        strays.push_back(offset >= kLast - 16 ? start + width - 1 - (kLast - offset) : start + offset);
+      check(c.name, width, strays, false);
     }
   }
 }
