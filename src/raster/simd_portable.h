@@ -363,4 +363,12 @@ inline Int4(_mm_srai_epi32)(Int4 a, int count) {
   return _mm_sra_epi32(a, _mm_cvtsi32_si128(int(unsigned(count) > 31 ? 31 : count)));
 }
 
+// Comparison of 32-bit lanes: all ones in a lane where a and b hold the same bits, else zero.
+inline Int4 _mm_cmpeq_epi32(Int4 a, Int4 b) {
+  const auto la = detail::Split<uint32_t>(a), lb = detail::Split<uint32_t>(b);
+  detail::Lanes<uint32_t, 4> r;
+  for (int i = 0; i < 4; ++i) r.v[i] = la.v[i] == lb.v[i] ? 0xFFFFFFFFu : 0u;
+  return detail::Join<uint32_t>(r);
+}
+
 }  // namespace simd_portable

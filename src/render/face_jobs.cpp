@@ -130,7 +130,8 @@ void ForEachBandFaceCorners(const FrameState& frame, const JobSetup& s, Draw&& d
     if ((a >= vertexCount) | (b >= vertexCount) | (c >= vertexCount)) continue;
     const int32_t ya = pixel[2 * a + 1], yb = pixel[2 * b + 1], yc = pixel[2 * c + 1];
     const int32_t ymin = Min3(ya, yb, yc), ymax = Max3(ya, yb, yc);
-    if (ymax <= bandTop || ymin >= bandBottom || ymin == ymax) continue;
+    // Flat faces (within one row) first: they are most of the faces of a very fine mesh.
+    if (ymin == ymax || ymax <= bandTop || ymin >= bandBottom) continue;
     // One row high with a single corner on top (the other two on the row below): both edges
     // of that row start at that corner, so the walker finds no pixel in it (common in fine
     // meshes).
@@ -412,7 +413,30 @@ void MergeLaterRows(ViewBuffers& view, int32_t width, int32_t first, int32_t las
   float* depth = view.depthBuffer.data();
   uint32_t* laterPixels = view.laterView.data();
   float* laterDepth = view.laterDepth.data();
-  for (size_t i = begin; i < end; ++i) {
+  // Four pixels at a time, each lane as the one-pixel loop below takes it: a lane the later
+  // half wrote and that wins the depth test takes its pixel and depth, the other lanes keep
+  // theirs (stored back unchanged); the later half is left unwritten again, its depth reset
+  // only in the lanes it wrote.
+  const __m128i unwritten = _mm_set1_epi32(int(kLaterUnwritten));
+  const __m128 empty = _mm_set1_ps(kEmptyDepth);
+  const auto select = [](__m128 mask, __m128 a, __m128 b) {
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+  };
+  size_t i = begin;
+  for (; i + 4 <= end; i += 4) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(laterPixels + i));
+    const __m128 blank = _mm_castsi128_ps(_mm_cmpeq_epi32(c, unwritten));
+    if (_mm_movemask_ps(blank) == 15) continue;  // most of the view: nothing of the later half
+    const __m128 z = _mm_loadu_ps(laterDepth + i), d = _mm_loadu_ps(depth + i);
+    const __m128 win = _mm_andnot_ps(blank, _mm_cmple_ps(z, d));
+    const __m128 p = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i),
+                     _mm_castps_si128(select(win, _mm_castsi128_ps(c), p)));
+    _mm_storeu_ps(depth + i, select(win, z, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(laterPixels + i), unwritten);
+    _mm_storeu_ps(laterDepth + i, select(blank, z, empty));
+  }
+  for (; i < end; ++i) {
     const uint32_t c = laterPixels[i];
     if (c == kLaterUnwritten) continue;  // the later depth is still kEmptyDepth there too
     const float z = laterDepth[i];

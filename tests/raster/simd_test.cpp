@@ -268,6 +268,7 @@ TEST(SimdPortable, IntegerOperationsMatchTheNativeInstructions) {
   SAME_BINARY(_mm_mullo_epi16);
   SAME_BINARY(_mm_madd_epi16);
   SAME_BINARY(_mm_add_epi32);
+  SAME_BINARY(_mm_cmpeq_epi32);  // equal, partly equal (a fill against the lane limits) and unequal
   SAME_BINARY(_mm_sra_epi32);  // the count vectors include huge and negative 64-bit counts
 #undef SAME_BINARY
   for (const Bytes16& a : v) {

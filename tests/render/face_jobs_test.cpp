@@ -240,8 +240,8 @@ std::vector<uint32_t> DrawByBands(Workbench& wb, const std::vector<Tri>& tris, i
   return ViewAndDepth(wb);
 }
 
-void StartUpView(Workbench& wb) {
-  SizeView(wb, 64, 48);
+void StartUpView(Workbench& wb, int32_t width = 64) {
+  SizeView(wb, width, 48);
   wb.pictures = StartUpPictures().pictures;
   wb.lights = StartUpPictures().lights;
   FillPattern(wb.pictures.smoothLightMap);
@@ -272,19 +272,25 @@ TEST(FaceJobs, HalvesOfTheFacesDrawWhatTheBandsDraw) {
       {"above and below only", {big, {{0, 60, 30}, {-40, -40, -2}, {1, 1, 1}}, {{0, 60, 30}, {50, 50, 90}, {1, 1, 1}}}},
       {"one face", {tilted}},
   };
-  for (int mode : {0, 2}) {
-    for (const Case& c : cases) {
-      for (bool reversed : {false, true}) {
-        std::vector<Tri> tris = c.tris;
-        if (reversed) std::reverse(tris.begin(), tris.end());
-        Workbench wb;
-        StartUpView(wb);
-        const std::vector<uint32_t> bands = DrawTris(wb, tris, mode, false);
-        EXPECT_EQ(DrawTris(wb, tris, mode, true), bands) << c.what << " mode " << mode << reversed;
-        // After a frame that covered everything nearer, nothing of it may be left over.
-        const Tri near = {{-10, 80, -10}, {-10, -10, 60}, {1, 1, 1}};
-        DrawTris(wb, {near, near, near}, mode, true);
-        EXPECT_EQ(DrawTris(wb, tris, mode, true), bands) << c.what << " after another frame, mode " << mode;
+  // The halves are laid together four pixels at a time: widths that leave one to three pixels
+  // over at the end of the rows as well.
+  for (int32_t width : {64, 61, 62, 63}) {
+    for (int mode : {0, 2}) {
+      for (const Case& c : cases) {
+        for (bool reversed : {false, true}) {
+          std::vector<Tri> tris = c.tris;
+          if (reversed) std::reverse(tris.begin(), tris.end());
+          Workbench wb;
+          StartUpView(wb, width);
+          const std::string at = std::string(c.what) + " mode " + std::to_string(mode) +
+                                 (reversed ? " reversed" : "") + " width " + std::to_string(width);
+          const std::vector<uint32_t> bands = DrawTris(wb, tris, mode, false);
+          EXPECT_EQ(DrawTris(wb, tris, mode, true), bands) << at;
+          // After a frame that covered everything nearer, nothing of it may be left over.
+          const Tri near = {{-10, 80, -10}, {-10, -10, 60}, {1, 1, 1}};
+          DrawTris(wb, {near, near, near}, mode, true);
+          EXPECT_EQ(DrawTris(wb, tris, mode, true), bands) << at << ", after another frame";
+        }
       }
     }
   }
