@@ -662,9 +662,19 @@ void SurfaceFaceJob(const FrameState& frame, uint32_t partAndFlags) {
 
 namespace {
 
-// The four values x (or y, z) of vertices i to i + 3.
-inline __m128 FourX(const Vec3* v) { return _mm_setr_ps(v[0].x, v[1].x, v[2].x, v[3].x); }
-inline __m128 FourY(const Vec3* v) { return _mm_setr_ps(v[0].y, v[1].y, v[2].y, v[3].y); }
+// The values x and y of the four vectors v[0] to v[3], from their 48 bytes in three loads.
+inline void FourXY(const Vec3* v, __m128& x, __m128& y) {
+  static_assert(sizeof(Vec3) == 3 * sizeof(float));
+  const float* p = &v[0].x;
+  const __m128 v0 = _mm_loadu_ps(p);      // x0 y0 z0 x1
+  const __m128 v1 = _mm_loadu_ps(p + 4);  // y1 z1 x2 y2
+  const __m128 v2 = _mm_loadu_ps(p + 8);  // z2 x3 y3 z3
+  const __m128 x2y2x3y3 = _mm_shuffle_ps(v1, v2, _MM_SHUFFLE(2, 1, 3, 2));
+  const __m128 x0x1y1 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(0, 0, 3, 0));
+  const __m128 y0y1 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(0, 0, 1, 1));
+  x = _mm_shuffle_ps(x0x1y1, x2y2x3y3, _MM_SHUFFLE(2, 0, 1, 0));
+  y = _mm_shuffle_ps(y0y1, x2y2x3y3, _MM_SHUFFLE(3, 1, 2, 0));
+}
 
 // RoundToPixel16 of four values: clamped first (a NaN clamps to the low end, as maxps hands
 // back its second operand), so the rounding never leaves the 16-bit range.
@@ -691,10 +701,13 @@ void PrepareFrameVertices(const FrameState& frame, uint32_t part, uint32_t parts
   const size_t first = n * part / parts, last = n * (part + 1) / parts;
   const Vec3* view = mesh.viewVertices.data();
   // Four vertices at a time: x and y of each rounded, then stored as x, y pairs.
+  int16_t* pixel = out.pixel.data();
   size_t i = first;
   for (; i + 4 <= last; i += 4) {
-    const __m128i x = FourPixel16(FourX(view + i)), y = FourPixel16(FourY(view + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.pixel[2 * i]),
+    __m128 vx, vy;
+    FourXY(view + i, vx, vy);
+    const __m128i x = FourPixel16(vx), y = FourPixel16(vy);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 2 * i),
                      _mm_unpacklo_epi16(_mm_packs_epi32(x, x), _mm_packs_epi32(y, y)));
   }
   for (; i < last; ++i) {
@@ -711,20 +724,23 @@ void PrepareFrameVertices(const FrameState& frame, uint32_t part, uint32_t parts
     // SmoothLightTexel four normals at a time up to the map reads.
     const Vec3* normals = mesh.viewVertexNormals.data();
     const uint32_t* map = frame.pictures.smoothLightMap.data();
+    float* colour = out.colour.data();
     const __m128 k255 = _mm_set1_ps(255.0f);
     for (i = first; i + 4 <= last; i += 4) {
+      __m128 nx, ny;
+      FourXY(normals + i, nx, ny);
       int32_t row[4], column[4];
       _mm_storeu_si128(reinterpret_cast<__m128i*>(row),
-                      _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(k255, FourY(normals + i)), k255)));
+                      _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(k255, ny), k255)));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(column),
-                      _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(k255, FourX(normals + i)), k255)));
+                      _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(k255, nx), k255)));
       for (size_t k = 0; k < 4; ++k) {
         const uint32_t t = map[((uint32_t(row[k]) << 9) + uint32_t(column[k])) & kTextureMask];
-        _mm_storeu_ps(&out.colour[4 * (i + k)], GouraudCorner(view[i + k].z, t));
+        _mm_storeu_ps(colour + 4 * (i + k), GouraudCorner(view[i + k].z, t));
       }
     }
     for (; i < last; ++i)
-      _mm_storeu_ps(&out.colour[4 * i],
+      _mm_storeu_ps(colour + 4 * i,
                     GouraudCorner(view[i].z, SmoothLightTexel(frame.pictures, normals[i])));
   } else if (mode == kFlat || mode == kFlatLineGroup || mode == kGouraudTexture) {
     for (size_t i = first; i < last; ++i)
