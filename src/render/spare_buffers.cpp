@@ -33,7 +33,9 @@ void RefillRows(T* p, size_t n, size_t width, T v) {
     size_t to = rowEnd;
     while (isFill(to - std::min(kBlock, to - from), std::min(kBlock, to - from)))
       to -= std::min(kBlock, to - from);
-    std::fill(p + from, p + to, v);
+    // Copies of the filled block: the library's copy stores wider than a plain loop.
+    for (size_t at = from; at < to; at += kBlock)
+      std::memcpy(p + at, block, std::min(kBlock, to - at) * sizeof(T));
   }
 }
 
