@@ -87,8 +87,6 @@ JobSetup StartHalfJob(const FrameState& frame, uint32_t part) {
   return s;
 }
 
-inline bool ValidIndex(int32_t i, int32_t count) { return uint32_t(i) < uint32_t(count); }
-
 // By value, so the compiler keeps the operands in registers (std::min hands back a reference).
 inline int32_t Min3(int32_t a, int32_t b, int32_t c) {
   const int32_t m = a < b ? a : b;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -143,14 +144,19 @@ TEST(FaceJobs, EnvironmentModeUsesNormalsAsMapCoordinates) {
 }
 
 TEST(FaceJobs, FacesWithIndicesOutsideTheVerticesAreSkipped) {
-  OneFace f;
-  std::fill(f.wb.pictures.smoothLightMap.begin(), f.wb.pictures.smoothLightMap.end(), 0xFFu);
-  f.wb.mesh.faces[0] = {0, 1, 7};
-  f.Draw(2, ColourFaceJob);
-  f.wb.mesh.faces[0] = {-1, -1, -1};
-  f.Draw(1, ColourFaceJob);
-  EXPECT_EQ(std::count(f.wb.view.viewBuffer.begin(), f.wb.view.viewBuffer.end(), 0u),
-            std::ptrdiff_t(f.wb.view.viewBuffer.size()));
+  // The mesh has three vertices: 3 is the first index past them, in every corner.
+  const Face bad[] = {{0, 1, 3}, {3, 1, 2}, {0, 3, 2}, {0, 1, 7}, {-1, -1, -1}, {INT32_MIN, 1, 2}};
+  for (const Face& face : bad) {
+    for (int mode : {0, 1, 2}) {
+      OneFace f;
+      std::fill(f.wb.pictures.smoothLightMap.begin(), f.wb.pictures.smoothLightMap.end(), 0xFFu);
+      f.wb.mesh.faces[0] = face;
+      f.Draw(mode, ColourFaceJob);
+      EXPECT_EQ(std::count(f.wb.view.viewBuffer.begin(), f.wb.view.viewBuffer.end(), 0u),
+                std::ptrdiff_t(f.wb.view.viewBuffer.size()))
+          << "face " << face.a << " " << face.b << " " << face.c << " mode " << mode;
+    }
+  }
 }
 
 TEST(FaceJobs, BandsAndQuadrantsCoverTheView) {
