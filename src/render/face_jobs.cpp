@@ -81,7 +81,7 @@ JobSetup StartHalfJob(const FrameState& frame, uint32_t part) {
   s.ctx.depth = part == 0 ? frame.view.depthBuffer.data() : frame.view.laterDepth.data();
   s.ctx.pitch = frame.layout.viewWidth;
   s.ctx.band = s.band;
-  const int32_t half = int32_t(int64_t(std::max(frame.mesh.faceCount, 0)) / 2);
+  const int32_t half = LaterHalfFirstFace(frame.view.laterFirstFace, frame.mesh.faceCount);
   s.firstFace = part == 0 ? 0 : half;
   s.lastFace = part == 0 ? half : frame.mesh.faceCount;
   return s;
@@ -372,6 +372,8 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
       }
       if ((partAndFlags & kStripFlag) && part < uint32_t(frame.view.stripCount))
         frame.view.stripSeconds[part] = ThreadSeconds() - start;
+      if ((partAndFlags & kFaceHalfFlag) && part < 2)
+        frame.view.halfSeconds[part] = ThreadSeconds() - start;
       break;
     }
     case kGouraudTexture:
@@ -484,6 +486,23 @@ void NextStripCuts(const int32_t* cuts, int strips, int32_t height, const double
   }
 }
 
+int32_t LaterHalfFirstFace(int32_t split, int32_t faceCount) {
+  return split >= 1 && split < faceCount ? split : int32_t(int64_t(std::max(faceCount, 0)) / 2);
+}
+
+int32_t NextHalfSplit(int32_t split, int32_t faceCount, const double seconds[2]) {
+  const int32_t from = LaterHalfFirstFace(split, faceCount);
+  if (faceCount < 2 || !(seconds[0] > 0) || !(seconds[1] > 0) ||
+      !std::isfinite(seconds[0] + seconds[1]))
+    return from;
+  // Seconds per face of each half; the equal share lies where a x = b (n - x).
+  const double n = faceCount;
+  const double a = seconds[0] / from, b = seconds[1] / (n - from);
+  const double equal = b * n / (a + b);
+  const int64_t next = std::llround(0.5 * (double(from) + equal));
+  return int32_t(std::clamp<int64_t>(next, 1, int64_t(faceCount) - 1));
+}
+
 void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
   const int mode = frame.settings.displayingModel;
   const bool byOrder = splitByOrder && (mode == kGouraud || mode == kPointLight) &&
@@ -513,7 +532,11 @@ void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
   ReadyLaterBuffers(view, size_t(w) * size_t(h));
   view.laterClean = false;
   view.laterRows[0] = view.laterRows[1] = 0;
+  view.halfSeconds[0] = view.halfSeconds[1] = 0.0;
   RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, 2, kFaceHalfFlag);
+  // Any meeting face draws the same pixels (the merge keeps the order of the faces); the next
+  // frame's is moved toward equal work, so that neither job waits long for the other.
+  view.laterFirstFace = NextHalfSplit(view.laterFirstFace, frame.mesh.faceCount, view.halfSeconds);
   const int32_t first = view.laterRows[0], rows = view.laterRows[1] - first;
   RunJob(
       [&](uint32_t part) {

@@ -54,6 +54,16 @@ int ColourStripCount(int32_t faceCount);
 void NextStripCuts(const int32_t* cuts, int strips, int32_t height, const double* seconds,
                    int32_t* next);
 
+// The first face of the later half for a frame of `faceCount` faces: `split` where it lies in
+// 1 .. faceCount - 1, else half the faces (rounded down).
+int32_t LaterHalfFirstFace(int32_t split, int32_t faceCount);
+
+// Where the halves of the faces meet next frame: half way from this frame's first later face
+// (LaterHalfFirstFace of `split`) toward the face where the work measured in `seconds` (processor
+// seconds of the earlier and the later half, taken as spread evenly over their faces) is shared
+// equally; kept within 1 .. faceCount - 1. Without a usable measure it stays.
+int32_t NextHalfSplit(int32_t split, int32_t faceCount, const double seconds[2]);
+
 // Faces shaded per pixel from maps and textures: "environment", "bump", "texture",
 // "environment + texture", "bump + texture" in two bands, and the modes from "real Phong" on in
 // four quadrants (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right); with

@@ -81,6 +81,11 @@ struct ViewBuffers {
   std::vector<float> laterDepth;
   bool laterClean = false;
   int32_t laterRows[2] = {0, 0};
+  // The first face of the later half (outside 1 .. faces - 1: half the faces), moved each frame
+  // toward the face that gives both halves the same work, and the processor time each half's
+  // job took last.
+  int32_t laterFirstFace = 0;
+  double halfSeconds[2] = {};
 
   // The colour modes' strips of rows: their count, where they meet (strip i: rows
   // stripCuts[i] .. stripCuts[i + 1] - 1; all zero before the first frame), moved each frame

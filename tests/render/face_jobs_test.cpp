@@ -345,6 +345,63 @@ TEST(FaceJobs, StripsMeetingAtAnyRowsDrawTheSamePixels) {
   }
 }
 
+TEST(FaceJobs, HalvesMeetingAtAnyFaceDrawTheSamePixels) {
+  std::vector<Tri> tris;
+  uint32_t seed = 777;
+  auto next = [&seed](float range) {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24) * range;
+  };
+  for (int i = 0; i < 40; ++i) {
+    const float x = next(70) - 3, y = next(52) - 2;
+    const float h = i % 3 == 0 ? 1.0f : next(30);
+    tris.push_back({{x, x + next(40) - 20, x + next(8) - 4}, {y, y + next(3), y + h},
+                    {next(50), next(50), next(50)}});
+  }
+  // Meeting faces inside (the first and last possible ones too) and outside 1 .. 39.
+  const int32_t splits[] = {1, 2, 13, 20, 38, 39, 0, 40, -3, INT32_MAX, INT32_MIN};
+  for (int mode : {0, 2}) {
+    Workbench wb;
+    StartUpView(wb);
+    const std::vector<uint32_t> bands = DrawTris(wb, tris, mode, false);
+    for (int32_t split : splits) {
+      wb.view.laterFirstFace = split;
+      EXPECT_EQ(DrawTris(wb, tris, mode, true), bands) << "mode " << mode << " split " << split;
+      const int32_t moved = wb.view.laterFirstFace;
+      EXPECT_TRUE(moved >= 1 && moved <= 39) << "split " << split << " moved to " << moved;
+    }
+  }
+}
+
+TEST(FaceJobs, HalvesMeetTowardEqualWork) {
+  struct Case {
+    const char* what;
+    int32_t split, faces;
+    double seconds[2];
+    int32_t next;
+  };
+  const double nan = std::nan(""), inf = INFINITY;
+  const Case cases[] = {
+      {"balanced: stays", 50, 100, {1, 1}, 50},
+      {"equal work on unequal halves: stays", 20, 100, {1, 1}, 20},
+      {"equal cost per face on unequal halves: half way toward 50", 20, 100, {1, 4}, 35},
+      {"earlier half heavier: half way toward 25", 50, 100, {3, 1}, 38},
+      {"later half heavier: half way toward 75", 50, 100, {1, 3}, 63},
+      {"not placed yet: from half the faces", 0, 101, {1, 1}, 50},
+      {"from an object with more faces: from half", 150, 101, {1, 1}, 50},
+      {"negative: from half", -7, 10, {1, 1}, 5},
+      {"the later half keeps a face", 1, 3, {1, 100}, 2},
+      {"the earlier half keeps a face", 1, 2, {5, 1}, 1},
+      {"nothing measured: stays", 30, 100, {0, 0}, 30},
+      {"one half not measured: stays", 30, 100, {1, 0}, 30},
+      {"a clock that failed: stays", 30, 100, {nan, 1}, 30},
+      {"beyond every clock: stays", 30, 100, {inf, 1}, 30},
+      {"a negative measure: stays", 30, 100, {-1, 1}, 30},
+      {"one face: no later half", 1, 1, {1, 1}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NextHalfSplit(c.split, c.faces, c.seconds), c.next) << c.what;
+}
+
 TEST(FaceJobs, StripCutsMoveTowardEqualWork) {
   constexpr int k = kMostColourStrips;
   static_assert(k == 8, "the cases below are worked out for up to eight strips");
