@@ -302,20 +302,29 @@ TEST(FaceJobs, HalvesOfTheFacesDrawWhatTheBandsDraw) {
   }
 }
 
-TEST(FaceJobs, StripsMeetingAtAnyRowsDrawTheSamePixels) {
-  // Slivers, tall and one-row faces at many slopes, crossing each other in depth.
+namespace {
+
+// `count` slivers, tall and one-row faces at many slopes over the 48-row test view, crossing
+// each other in depth (a fixed pseudo-random sequence from `seed`).
+std::vector<Tri> RandomSlivers(uint32_t seed, int count) {
   std::vector<Tri> tris;
-  uint32_t seed = 12345;
   auto next = [&seed](float range) {
     seed = seed * 1664525u + 1013904223u;
     return float(seed >> 8) / float(1u << 24) * range;
   };
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < count; ++i) {
     const float x = next(70) - 3, y = next(52) - 2;
     const float h = i % 3 == 0 ? 1.0f : next(30);
     tris.push_back({{x, x + next(40) - 20, x + next(8) - 4}, {y, y + next(3), y + h},
                     {next(50), next(50), next(50)}});
   }
+  return tris;
+}
+
+}  // namespace
+
+TEST(FaceJobs, StripsMeetingAtAnyRowsDrawTheSamePixels) {
+  const std::vector<Tri> tris = RandomSlivers(12345, 60);
   // Cuts of the 48-row view: rows where many faces begin or end, thin strips, one strip of
   // nearly everything, equal strips, fewer strips.
   struct Cuts { int strips; int32_t cuts[kMostColourStrips + 1]; };
@@ -346,18 +355,7 @@ TEST(FaceJobs, StripsMeetingAtAnyRowsDrawTheSamePixels) {
 }
 
 TEST(FaceJobs, HalvesMeetingAtAnyFaceDrawTheSamePixels) {
-  std::vector<Tri> tris;
-  uint32_t seed = 777;
-  auto next = [&seed](float range) {
-    seed = seed * 1664525u + 1013904223u;
-    return float(seed >> 8) / float(1u << 24) * range;
-  };
-  for (int i = 0; i < 40; ++i) {
-    const float x = next(70) - 3, y = next(52) - 2;
-    const float h = i % 3 == 0 ? 1.0f : next(30);
-    tris.push_back({{x, x + next(40) - 20, x + next(8) - 4}, {y, y + next(3), y + h},
-                    {next(50), next(50), next(50)}});
-  }
+  const std::vector<Tri> tris = RandomSlivers(777, 40);
   // Meeting faces inside (the first and last possible ones too) and outside 1 .. 39.
   const int32_t splits[] = {1, 2, 13, 20, 38, 39, 0, 40, -3, INT32_MAX, INT32_MIN};
   for (int mode : {0, 2}) {
