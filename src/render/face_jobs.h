@@ -34,11 +34,10 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags);
 
 // The colour modes' faces on the job threads. As two bands by default, or for "point light"
 // and "Gourad" without "display shadow" as strips of rows, each taken by whichever thread is
-// free first (a thread that starts late takes fewer; ColourStripCount); with `splitByOrder` (worth it on large
-// objects, where each strip's job would read every face only to pass over most of them) those
-// two modes draw the two halves of the faces instead and lay the later half over the view in a
-// second pass. The pixels and depths are the
-// same either way.
+// free first (a thread that starts late takes fewer; ColourStripCount); with `splitByOrder`
+// (worth it on large objects, where each strip's job would read every face only to pass over
+// most of them) those two modes draw the two halves of the faces instead and lay the later half
+// over the view in a second pass. The pixels and depths are the same either way.
 void DrawColourFaces(const FrameState& frame, bool splitByOrder);
 
 // How many strips the colour modes draw an object of `faceCount` faces in: each strip's job
