@@ -66,10 +66,11 @@ inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v) {
   }
 }
 
-// Pixels xl <= x < xr of row y (xl < xr, the run reaches the band's columns), values going
-// from `left` at xl to `right` at xr. The gradient is taken over the unclipped run, and a run
-// clipped on the left starts that many gradients further, as PrepareRun does.
-inline void ColourRun(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr, __m128 left,
+// Pixels xl <= x < xr of the row starting at index `row` (xl < xr, the run reaches the band's
+// columns), values going from `left` at xl to `right` at xr. The gradient is taken over the
+// unclipped run, and a run clipped on the left starts that many gradients further, as
+// PrepareRun does.
+inline void ColourRun(const SpanContext& ctx, size_t row, int32_t xl, int32_t xr, __m128 left,
                       __m128 right) {
   const __m128 step = _mm_mul_ps(_mm_sub_ps(right, left), _mm_set1_ps(1.0f / float(xr - xl)));
   __m128 v = left;
@@ -79,7 +80,6 @@ inline void ColourRun(const SpanContext& ctx, int32_t y, int32_t xl, int32_t xr,
     x = ctx.band.xmin;
   }
   const int32_t end = xr < ctx.band.xmax ? xr : ctx.band.xmax;
-  const size_t row = size_t(y) * size_t(ctx.pitch);
   uint32_t* pixel = ctx.pixels + row;
   float* depth = ctx.depth + row;
   if (end - x >= kLongRun) {
@@ -106,16 +106,21 @@ inline void EdgeSteps(const ColourCorner& upper, const ColourCorner& lower, int3
   }
 }
 
-// Row y of a face (inside the band's rows) between its long and short edge at the fixed-point
-// columns longX and shortX, with the edges' values there.
-inline void ColourRowBetween(const SpanContext& ctx, int32_t y, int32_t longX, int32_t shortX,
+// The row starting at index `row` of a face (inside the band's rows) between its long and short
+// edge at the fixed-point columns longX and shortX, with the edges' values there.
+inline void ColourRowBetween(const SpanContext& ctx, size_t row, int32_t longX, int32_t shortX,
                              __m128 longV, __m128 shortV) {
   const int32_t xl = longX >> 10, xr = shortX >> 10;
   if (xl < xr) {
-    if (xl < ctx.band.xmax && xr > ctx.band.xmin) ColourRun(ctx, y, xl, xr, longV, shortV);
+    if (xl < ctx.band.xmax && xr > ctx.band.xmin) ColourRun(ctx, row, xl, xr, longV, shortV);
   } else if (xr < xl) {
-    if (xr < ctx.band.xmax && xl > ctx.band.xmin) ColourRun(ctx, y, xr, xl, shortV, longV);
+    if (xr < ctx.band.xmax && xl > ctx.band.xmin) ColourRun(ctx, row, xr, xl, shortV, longV);
   }
+}
+
+// Index of the first pixel of row y (a row of the band).
+inline size_t RowStart(const SpanContext& ctx, int32_t y) {
+  return size_t(y) * size_t(ctx.pitch);
 }
 
 // Column (fixed point) and values one row down an edge of two rows from `upper` to `lower`:
@@ -130,8 +135,16 @@ inline void HalfWayDown(const ColourCorner& upper, const ColourCorner& lower, in
 
 }  // namespace
 
-void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
-                        const SpanContext& ctx) {
+// gcc would otherwise recompute the edges' columns and the row index after each half from the
+// rows walked, spilling half the walk's state to do it: several times the cost of a row.
+#if defined(__GNUC__) && !defined(__clang__)
+#define KEEP_EDGES_STEPPED [[gnu::optimize("no-tree-scev-cprop")]]
+#else
+#define KEEP_EDGES_STEPPED
+#endif
+
+KEEP_EDGES_STEPPED void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b,
+                                       const ColourCorner& c, const SpanContext& ctx) {
   const ColourCorner* t = &a;
   const ColourCorner* m = &b;
   const ColourCorner* btm = &c;
@@ -149,16 +162,29 @@ void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const Colo
 
   // The upper half (rows t->y to m->y - 1), then the lower half, where the short edge restarts
   // exactly at the middle corner. One loop serves both halves so its state stays in registers.
+  // Rows above the band are only stepped over; `row` indexes the first row of the band not yet
+  // drawn.
   int32_t y = t->y, yEnd = m->y;
-  for (int half = 0; half < 2; ++half) {
-    for (; y < yEnd; ++y) {
-      if (y >= ymax) return;
-      if (y >= ymin) ColourRowBetween(ctx, y, longX, shortX, longV, shortV);
+  const size_t pitch = size_t(ctx.pitch);
+  size_t row = size_t(y > ymin ? y : ymin) * pitch;
+  for (;;) {
+    for (; y < yEnd && y < ymin; ++y) {
       longX += longSlope;
       shortX += shortSlope;
       longV = _mm_add_ps(longV, longGrad);
       shortV = _mm_add_ps(shortV, shortGrad);
     }
+    // Counted down, so the row number need not be kept: a half that goes on ends at yEnd.
+    for (int32_t n = (yEnd < ymax ? yEnd : ymax) - y; n > 0; --n) {
+      ColourRowBetween(ctx, row, longX, shortX, longV, shortV);
+      row += pitch;
+      longX += longSlope;
+      shortX += shortSlope;
+      longV = _mm_add_ps(longV, longGrad);
+      shortV = _mm_add_ps(shortV, shortGrad);
+    }
+    if (yEnd >= ymax || yEnd == btm->y) return;
+    y = yEnd;
     shortX = m->x * 1024;
     EdgeSteps(*m, *btm, shortSlope, shortGrad);
     shortV = m->values;
@@ -168,7 +194,7 @@ void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const Colo
 
 void WalkColourRow(const ColourCorner& p, const ColourCorner& q, const SpanContext& ctx) {
   if (p.y >= ctx.band.ymin && p.y < ctx.band.ymax)
-    ColourRowBetween(ctx, p.y, p.x * 1024, q.x * 1024, p.values, q.values);
+    ColourRowBetween(ctx, RowStart(ctx, p.y), p.x * 1024, q.x * 1024, p.values, q.values);
 }
 
 void WalkColourTwoRows(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
@@ -181,7 +207,7 @@ void WalkColourTwoRows(const ColourCorner& a, const ColourCorner& b, const Colou
   // With one corner on top both edges leave it together, so the upper row is empty.
   if (m->y == y) {
     if (y >= ctx.band.ymin && y < ctx.band.ymax)
-      ColourRowBetween(ctx, y, t->x * 1024, m->x * 1024, t->values, m->values);
+      ColourRowBetween(ctx, RowStart(ctx, y), t->x * 1024, m->x * 1024, t->values, m->values);
   }
   if (y + 1 < ctx.band.ymin || y + 1 >= ctx.band.ymax) return;
   int32_t longX, shortX;
@@ -193,5 +219,5 @@ void WalkColourTwoRows(const ColourCorner& a, const ColourCorner& b, const Colou
   } else {
     HalfWayDown(m->y == y ? *m : *t, m->y == y ? *btm : *m, shortX, shortV);
   }
-  ColourRowBetween(ctx, y + 1, longX, shortX, longV, shortV);
+  ColourRowBetween(ctx, RowStart(ctx, y + 1), longX, shortX, longV, shortV);
 }
