@@ -16,8 +16,12 @@ inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v) {
   const float z = _mm_cvtss_f32(v);
   if (z <= *depth) {
     *depth = z;
-    // The depth lane packs into the lowest byte; the colour bytes sit above it.
-    *pixel = PackChannels(v) >> 8;
+    // The depth lane packs into the lowest byte, the colour bytes above it; shifted down in
+    // the vector, the colour goes from the vector straight to the pixel.
+    __m128i c = _mm_cvtps_epi32(v);
+    c = _mm_packs_epi32(c, c);
+    c = _mm_packus_epi16(c, c);
+    *pixel = uint32_t(_mm_cvtsi128_si32(_mm_srli_epi32(c, 8)));
   }
 }
 
