@@ -71,12 +71,13 @@ inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v) {
 }
 
 // Pixels xl <= x < xr of the row starting at index `row` (xl < xr, the run reaches the band's
-// columns), values going from `left` at xl to `right` at xr. The gradient is taken over the
+// columns, of which there is at least one), values going from `left` at xl to `right` at xr. The gradient is taken over the
 // unclipped run, and a run clipped on the left starts that many gradients further, as
 // PrepareRun does.
 inline void ColourRun(const SpanContext& ctx, size_t row, int32_t xl, int32_t xr, __m128 left,
                       __m128 right) {
-  const __m128 step = _mm_mul_ps(_mm_sub_ps(right, left), _mm_set1_ps(1.0f / float(xr - xl)));
+  const int32_t length = xr - xl;
+  const __m128 step = _mm_mul_ps(_mm_sub_ps(right, left), _mm_set1_ps(1.0f / float(length)));
   __m128 v = left;
   int32_t x = xl;
   if (xl < ctx.band.xmin) {
@@ -86,14 +87,14 @@ inline void ColourRun(const SpanContext& ctx, size_t row, int32_t xl, int32_t xr
   const int32_t end = xr < ctx.band.xmax ? xr : ctx.band.xmax;
   uint32_t* pixel = ctx.pixels + row;
   float* depth = ctx.depth + row;
-  if (end - x >= kLongRun) {
+  if (length >= kLongRun && end - x >= kLongRun) {
     LongColourRun(depth + x, pixel + x, end - x, v, step);
     return;
   }
-  for (; x < end; ++x) {
+  do {  // x < end: the run reaches into the band's columns
     ColourPixel(depth + x, pixel + x, v);
     v = _mm_add_ps(v, step);
-  }
+  } while (++x < end);
 }
 
 // Slope and value gradient of an edge from `upper` to `lower`; zero for an edge of one row,
@@ -110,8 +111,9 @@ inline void EdgeSteps(const ColourCorner& upper, const ColourCorner& lower, int3
   }
 }
 
-// The row starting at index `row` of a face (inside the band's rows) between its long and short
-// edge at the fixed-point columns longX and shortX, with the edges' values there.
+// The row starting at index `row` of a face (inside the band's rows; the band has columns)
+// between its long and short edge at the fixed-point columns longX and shortX, with the edges'
+// values there.
 inline void ColourRowBetween(const SpanContext& ctx, size_t row, int32_t longX, int32_t shortX,
                              __m128 longV, __m128 shortV) {
   const int32_t xl = longX >> 10, xr = shortX >> 10;
@@ -155,7 +157,7 @@ KEEP_EDGES_STEPPED void WalkColourTriangle(const ColourCorner& a, const ColourCo
   SortCornersByRow(t, m, btm);
   if (t->y == btm->y) return;
   const int32_t ymin = ctx.band.ymin, ymax = ctx.band.ymax;
-  if (btm->y <= ymin || t->y >= ymax) return;
+  if (btm->y <= ymin || t->y >= ymax || ctx.band.xmax <= ctx.band.xmin) return;
 
   int32_t longSlope, shortSlope;
   __m128 longGrad, shortGrad;
@@ -197,7 +199,7 @@ KEEP_EDGES_STEPPED void WalkColourTriangle(const ColourCorner& a, const ColourCo
 }
 
 void WalkColourRow(const ColourCorner& p, const ColourCorner& q, const SpanContext& ctx) {
-  if (p.y >= ctx.band.ymin && p.y < ctx.band.ymax)
+  if (p.y >= ctx.band.ymin && p.y < ctx.band.ymax && ctx.band.xmin < ctx.band.xmax)
     ColourRowBetween(ctx, RowStart(ctx, p.y), p.x * 1024, q.x * 1024, p.values, q.values);
 }
 
@@ -207,6 +209,7 @@ void WalkColourTwoRows(const ColourCorner& a, const ColourCorner& b, const Colou
   const ColourCorner* m = &b;
   const ColourCorner* btm = &c;
   SortCornersByRow(t, m, btm);
+  if (ctx.band.xmax <= ctx.band.xmin) return;
   const int32_t y = t->y;
   // With one corner on top both edges leave it together, so the upper row is empty.
   if (m->y == y) {

@@ -214,3 +214,32 @@ TEST(WalkColourTriangle, TwoRowFacesDrawWhatTheWalkerDraws) {
     EXPECT_NE(two.pixels, Target().pixels);
   }
 }
+
+TEST(WalkColourTriangle, BandsWithoutColumnsOrRowsGetNothing) {
+  // A band with no columns (or columns the wrong way round) or no rows: faces running through
+  // and around it, one, two and many rows high, leave both buffers as they were.
+  const BandRect bands[] = {{0, 200, 150, 150}, {0, 200, 160, 150}, {0, 200, 0, 0},
+                            {0, 200, 300, 300}, {80, 80, 0, 300},   {90, 80, 0, 300}};
+  const int32_t faces[][6] = {
+      {100, 50, 200, 51, 140, 51},  {100, 50, 200, 50, 150, 51},  {120, 79, 180, 79, 150, 80},
+      {100, 40, 200, 41, 150, 120}, {140, 70, 160, 72, 155, 90},  {-20, 0, 320, 100, 10, 199},
+      {149, 10, 151, 12, 150, 150}, {0, 78, 299, 79, 150, 81},    {-5, 60, 5, 61, 0, 62},
+      {295, 10, 305, 60, 300, 99},
+  };
+  for (const BandRect& band : bands) {
+    Target target;
+    for (const int32_t* f : faces) {
+      ColourCorner c[3];
+      for (int k = 0; k < 3; ++k)
+        c[k] = {f[2 * k], f[2 * k + 1], _mm_setr_ps(1.0f + float(k), 40.0f, 80.0f, 120.0f)};
+      WalkColourTriangle(c[0], c[1], c[2], target.Context(band));
+      WalkColourTwoRows(c[0], c[1], c[2], target.Context(band));
+      WalkColourRow(c[0], c[1], target.Context(band));
+    }
+    const Target untouched;
+    EXPECT_EQ(target.pixels, untouched.pixels)
+        << "band " << band.ymin << "-" << band.ymax << " x " << band.xmin << "-" << band.xmax;
+    EXPECT_EQ(target.depth, untouched.depth)
+        << "band " << band.ymin << "-" << band.ymax << " x " << band.xmin << "-" << band.xmax;
+  }
+}
