@@ -141,16 +141,8 @@ inline void HalfWayDown(const ColourCorner& upper, const ColourCorner& lower, in
 
 }  // namespace
 
-// gcc would otherwise recompute the edges' columns and the row index after each half from the
-// rows walked, spilling half the walk's state to do it: several times the cost of a row.
-#if defined(__GNUC__) && !defined(__clang__)
-#define KEEP_EDGES_STEPPED [[gnu::optimize("no-tree-scev-cprop")]]
-#else
-#define KEEP_EDGES_STEPPED
-#endif
-
-KEEP_EDGES_STEPPED void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b,
-                                       const ColourCorner& c, const SpanContext& ctx) {
+void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
+                        const SpanContext& ctx) {
   const ColourCorner* t = &a;
   const ColourCorner* m = &b;
   const ColourCorner* btm = &c;
@@ -167,34 +159,35 @@ KEEP_EDGES_STEPPED void WalkColourTriangle(const ColourCorner& a, const ColourCo
   int32_t longX = t->x * 1024, shortX = t->x * 1024;
 
   // The upper half (rows t->y to m->y - 1), then the lower half, where the short edge restarts
-  // exactly at the middle corner. One loop serves both halves so its state stays in registers.
-  // Rows above the band are only stepped over; `row` indexes the first row of the band not yet
-  // drawn.
-  int32_t y = t->y, yEnd = m->y;
-  const size_t pitch = size_t(ctx.pitch);
-  size_t row = size_t(y > ymin ? y : ymin) * pitch;
-  for (;;) {
-    for (; y < yEnd && y < ymin; ++y) {
-      longX += longSlope;
-      shortX += shortSlope;
-      longV = _mm_add_ps(longV, longGrad);
-      shortV = _mm_add_ps(shortV, shortGrad);
-    }
-    // Counted down, so the row number need not be kept: a half that goes on ends at yEnd.
-    for (int32_t n = (yEnd < ymax ? yEnd : ymax) - y; n > 0; --n) {
-      ColourRowBetween(ctx, row, longX, shortX, longV, shortV);
-      row += pitch;
-      longX += longSlope;
-      shortX += shortSlope;
-      longV = _mm_add_ps(longV, longGrad);
-      shortV = _mm_add_ps(shortV, shortGrad);
-    }
-    if (yEnd >= ymax || yEnd == btm->y) return;
-    y = yEnd;
+  // exactly at the middle corner: one loop over both, so its state stays in registers. Rows
+  // above the band are only stepped over; the rows are counted down, to the band's last one and
+  // to the middle corner.
+  int32_t y = t->y;
+  const int32_t yMid = m->y;
+  const auto restart = [&] {
     shortX = m->x * 1024;
     EdgeSteps(*m, *btm, shortSlope, shortGrad);
     shortV = m->values;
-    yEnd = btm->y;
+  };
+  if (yMid == y) restart();
+  for (; y < ymin; ++y) {
+    longX += longSlope;
+    shortX += shortSlope;
+    longV = _mm_add_ps(longV, longGrad);
+    shortV = _mm_add_ps(shortV, shortGrad);
+    if (y + 1 == yMid) restart();
+  }
+  const size_t pitch = size_t(ctx.pitch);
+  size_t row = size_t(y) * pitch;
+  int32_t toMiddle = yMid - y;  // at or below zero once the middle corner is passed
+  for (int32_t n = (btm->y < ymax ? btm->y : ymax) - y; n > 0; --n) {
+    ColourRowBetween(ctx, row, longX, shortX, longV, shortV);
+    row += pitch;
+    longX += longSlope;
+    shortX += shortSlope;
+    longV = _mm_add_ps(longV, longGrad);
+    shortV = _mm_add_ps(shortV, shortGrad);
+    if (--toMiddle == 0) restart();
   }
 }
 
