@@ -7,11 +7,11 @@
 #include "render/part_edit.h"
 #include "render/per_pixel_frame.h"
 #include "render/procedural_steps.h"
-#include "raster/simd.h"
 #include "render/shadow_map.h"
 #include "render/spare_buffers.h"
 #include "render/view_transform.h"
 #include "shapes/builtin_objects.h"
+#include "base/fill_words.h"
 #include "base/job_runner.h"
 #include "surface/tex_coords.h"
 
@@ -67,21 +67,6 @@ bool BuffersFit(const ViewBuffers& b, size_t n) {
   return n > 0 && b.viewBuffer.size() >= n && b.depthBuffer.size() >= 4 * n &&
          b.scratchImage.size() >= n && b.layerCounts.size() >= n && b.layerLists.size() >= n &&
          b.shadowMask.size() >= (n + 7) / 8;
-}
-
-// Sets n floats (or 32-bit pixels) to v, four at a time: the clears of a frame are bound by
-// memory traffic, and single stores add four times the instructions to it.
-void FillFloats(float* p, size_t n, float v) {
-  const __m128 four = _mm_set1_ps(v);
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) _mm_storeu_ps(p + i, four);
-  for (; i < n; ++i) p[i] = v;
-}
-void FillPixels(uint32_t* p, size_t n, uint32_t v) {
-  const __m128i four = _mm_set1_epi32(int(v));
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
-  for (; i < n; ++i) p[i] = v;
 }
 
 // "display shadow" background: the view-sized fractal picture when the texture is the
@@ -232,7 +217,7 @@ void RenderFrame(const FrameState& frame) {
   RunJob(
       [&](uint32_t part) {
         const size_t viewFirst = n * part / 2, viewLast = n * (part + 1) / 2;
-        if (clearView) FillPixels(view + viewFirst, viewLast - viewFirst, background);
+        if (clearView) FillWords(view + viewFirst, viewLast - viewFirst, background);
         float* depth = frame.view.depthBuffer.data();
         const size_t depthFirst = depthCount * part / 2, depthLast = depthCount * (part + 1) / 2;
         if (fillDepth) FillFloats(depth + depthFirst, depthLast - depthFirst, kEmptyDepth);
