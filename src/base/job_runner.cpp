@@ -142,7 +142,14 @@ class JobPool {
       if (stop_) return;
       const unsigned seen = generation_.load();
       lock.unlock();
-      const bool started = SpinWhile([&] { return generation_.load() == seen; });
+      // One worker per job waits awake for the next: that is enough to start it at once, and
+      // each further spinning thread holds a core that the threads still drawing (or the
+      // caller after the job) could use. The others park at once; the next job wakes them.
+      bool started = false;
+      if (FirstToWaitAfter(seen)) {
+        awakeWaits_.fetch_add(1);
+        started = SpinWhile([&] { return generation_.load() == seen; });
+      }
       lock.lock();
       if (started) continue;
       ++sleeping_;
@@ -151,6 +158,19 @@ class JobPool {
     }
   }
 
+  // True for the first worker to ask after job `seen` has ended. A worker that asks late, with
+  // a later job already waited for, is refused as well.
+  bool FirstToWaitAfter(unsigned seen) {
+    unsigned last = spunAfter_.load();
+    while (int(seen - last) > 0)
+      if (spunAfter_.compare_exchange_weak(last, seen)) return true;
+    return false;
+  }
+
+ public:
+  JobPoolCounts Counts() const { return {generation_.load(), awakeWaits_.load()}; }
+
+ private:
   std::atomic_flag taken_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
@@ -161,6 +181,8 @@ class JobPool {
   std::atomic<int> remaining_{0};        // calls not ended; changed under mutex_
   std::atomic<unsigned> generation_{0};  // counts jobs; changed under mutex_
   int sleeping_ = 0;                     // workers parked on wake_; guarded by mutex_
+  std::atomic<unsigned> spunAfter_{0};   // the job after whose end a worker last waited awake
+  std::atomic<uint64_t> awakeWaits_{0};  // such waits, all told
   bool stop_ = false;                    // guarded by mutex_
   std::vector<std::thread> workers_;     // grown only by the pool's holder
 };
@@ -173,9 +195,14 @@ struct PoolHolder {
   ~PoolHolder() { gPoolGone.store(true); }
 };
 
+PoolHolder& Holder() {
+  static PoolHolder holder;
+  return holder;
+}
+
 JobPool* TakePool() {
   if (gPoolGone.load()) return nullptr;
-  static PoolHolder holder;
+  PoolHolder& holder = Holder();
   return holder.pool.Acquire() ? &holder.pool : nullptr;
 }
 
@@ -198,6 +225,8 @@ void RunOnFreshThreads(const PartCall* calls, int count, int threads) {
 }
 
 }  // namespace
+
+JobPoolCounts CountJobPool() { return gPoolGone.load() ? JobPoolCounts{} : Holder().pool.Counts(); }
 
 void RunJob(const std::function<void(uint32_t part)>& job, int parts, uint32_t flags) {
   RunJobOnThreads(job, parts, parts, flags);

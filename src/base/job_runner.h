@@ -14,3 +14,11 @@ void RunJob(const std::function<void(uint32_t part)>& job, int parts, uint32_t f
 // Parts finish in any order and on any of the threads.
 void RunJobOnThreads(const std::function<void(uint32_t part)>& job, int parts, int threads,
                      uint32_t flags);
+
+// What the threads kept for jobs have done so far in this process: the jobs handed to them, and
+// how often one of them, having ended its parts, waited awake for the next job instead of
+// parking at once (at most once per job).
+struct JobPoolCounts {
+  uint64_t jobs = 0, awakeWaits = 0;
+};
+JobPoolCounts CountJobPool();

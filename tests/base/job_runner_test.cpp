@@ -151,3 +151,29 @@ TEST(RunJobJobs, PartsClaimedByAtMostTheThreadsAsked) {
     EXPECT_LE(ids.size(), size_t(std::min(c.parts, c.threads))) << name;
   }
 }
+
+// After a job, at most one of the workers that ran its parts waits awake for the next job; the
+// rest park at once. Each part here holds its thread until every part of the job has begun (or
+// a second has passed), so that all of a job's workers end together and each would spin.
+TEST(RunJobJobs, OneWorkerAJobWaitsAwakeForTheNext) {
+  struct Case { int parts, jobs; };
+  for (Case c : {Case{8, 10}, Case{3, 10}, Case{2, 20}}) {
+    const JobPoolCounts before = CountJobPool();
+    for (int job = 0; job < c.jobs; ++job) {
+      std::atomic<int> begun{0};
+      RunJob([&](uint32_t) {
+        begun.fetch_add(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (begun.load() < c.parts && std::chrono::steady_clock::now() < until)
+          std::this_thread::yield();
+      }, c.parts, 0);
+      ASSERT_EQ(begun.load(), c.parts);
+    }
+    // A worker still spinning from this loop may pick up one more job of another test.
+    const JobPoolCounts after = CountJobPool();
+    const uint64_t jobs = after.jobs - before.jobs, waits = after.awakeWaits - before.awakeWaits;
+    EXPECT_EQ(jobs, uint64_t(c.jobs)) << c.parts;
+    EXPECT_GE(waits, 1u) << c.parts;
+    EXPECT_LE(waits, jobs) << c.parts;
+  }
+}
