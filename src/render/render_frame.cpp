@@ -136,24 +136,51 @@ void RenderFrame(const FrameState& frame) {
       return;
     }
   }
+  // The plain fills of the view and depth buffers, decided before the turn (nothing up to the
+  // face jobs reads either buffer). A spare buffer that already holds the fill is swapped in
+  // instead; "display shadow" covers every pixel with its background picture.
+  if (settings.displayShadow == kOn) clearView = false;
+  const size_t depthCount = mode == kWeightedTransparency ? 4 * n : n;
+  PlainFills& fills = frame.view.lastFills;
+  fills.pixels = n;
+  fills.view = clearView;
+  fills.background = background;
+  fills.depth = depthCount == n;
+  if (clearView && TakeSpareView(frame.view, n, background)) clearView = false;
+  const bool fillDepth = !(depthCount == n && TakeSpareDepth(frame.view, n));
+  view = frame.view.viewBuffer.data();
+  // Part `part` of `parts` of those fills: disjoint slices of both buffers.
+  const auto fillSlice = [&](uint32_t part, uint32_t parts) {
+    const size_t viewFirst = n * part / parts, viewLast = n * (part + 1) / parts;
+    if (clearView) FillWords(view + viewFirst, viewLast - viewFirst, background);
+    float* depth = frame.view.depthBuffer.data();
+    const size_t depthFirst = depthCount * part / parts, depthLast = depthCount * (part + 1) / parts;
+    if (fillDepth) FillFloats(depth + depthFirst, depthLast - depthFirst, kEmptyDepth);
+  };
+  const bool anyFill = clearView || fillDepth;
+
   // The turn, scale and (when no edit step moves the vertices and no shadow map reads them
   // unplaced) the screen placement are one pass, shared by two jobs on a large object.
   const bool placeWhileTurning =
       !onScreen && settings.showRPShadows != kOn && !EditMovesViewVertices(frame);
-  bool prepareWhileTurning = false;
+  bool prepareWhileTurning = false, fillWhileTurning = false;
   if (!onScreen) {
     VertexPlacement placement;
     placement.onlyScale = settings.splineObject != kOff;
     placement.place = placeWhileTurning;
     placement.centreX = frame.layout.viewCentreX;
     placement.centreY = frame.layout.viewCentreY;
-    const int parts = int64_t(mesh.faceCount) + 2 * int64_t(mesh.vertexCount) >= kSharedTransformFrom ? 2 : 1;
     // When nothing moves the placed vertices before the face jobs, their per-vertex values are
     // worked out in the same pass, a few thousand vertices at a time while they are still in
     // the cache. Slice k of every part's `chunks` is slice part * chunks + k of the whole.
     prepareWhileTurning = placeWhileTurning && settings.makeSpheresAnimation != kOn &&
                           settings.shatterEffect != kOn && settings.morph != kOn;
     if (prepareWhileTurning) SizeFrameVertices(frame);
+    // Then nothing is left for a job between the turn and the face jobs: the buffer fills
+    // join the turn's job, which takes two threads for them.
+    fillWhileTurning = prepareWhileTurning && anyFill;
+    const int parts =
+        fillWhileTurning || int64_t(mesh.faceCount) + 2 * int64_t(mesh.vertexCount) >= kSharedTransformFrom ? 2 : 1;
     // The turned face normals are read by back-face culling, the shatter step, the face normal
     // lines and the joined part's own turn only; without those a frame skips the pass over
     // the faces that turns them (a large part of the turn on a fine mesh).
@@ -173,6 +200,7 @@ void RenderFrame(const FrameState& frame) {
             TransformVerticesSlice(mesh, frame.viewState, placement, slice, slices);
             if (prepareWhileTurning) PrepareFrameVertices(frame, slice, slices);
           }
+          if (fillWhileTurning) fillSlice(part, uint32_t(parts));
         },
         parts, 0);
     TurnJoinedNormals(frame);
@@ -181,10 +209,10 @@ void RenderFrame(const FrameState& frame) {
 
   const bool shadowMaps = RunShadowMapJobs(frame.mesh, frame.lights, frame.layout,
                                            settings.showRPShadows == kOn, frame.shadows, onScreen);
-  std::fill_n(frame.view.shadowMask.data(), (n + 7) / 8, uint8_t(0));
   if (settings.displayShadow == kOn) {
+    // Only the planar shadow reads and writes the mask, and only under "display shadow".
+    std::fill_n(frame.view.shadowMask.data(), (n + 7) / 8, uint8_t(0));
     PaintShadowBackground(frame, settings.textureContent);  // covers every pixel
-    clearView = false;
   }
 
   if (!onScreen) {
@@ -202,28 +230,16 @@ void RenderFrame(const FrameState& frame) {
                 float(frame.layout.viewCentreY));
   if (settings.morph == kOn) StepMorph(mesh, frame.animation);
 
-  // Buffer fills and the per-vertex values of the face jobs, in two disjoint halves. A spare
-  // buffer that already holds the fill is swapped in instead.
+  // The fills not done yet and the per-vertex values of the face jobs, in two disjoint halves.
   SizeFrameVertices(frame);
-  const size_t depthCount = mode == kWeightedTransparency ? 4 * n : n;
-  PlainFills& fills = frame.view.lastFills;
-  fills.pixels = n;
-  fills.view = clearView;
-  fills.background = background;
-  fills.depth = depthCount == n;
-  if (clearView && TakeSpareView(frame.view, n, background)) clearView = false;
-  const bool fillDepth = !(depthCount == n && TakeSpareDepth(frame.view, n));
-  view = frame.view.viewBuffer.data();
-  RunJob(
-      [&](uint32_t part) {
-        const size_t viewFirst = n * part / 2, viewLast = n * (part + 1) / 2;
-        if (clearView) FillWords(view + viewFirst, viewLast - viewFirst, background);
-        float* depth = frame.view.depthBuffer.data();
-        const size_t depthFirst = depthCount * part / 2, depthLast = depthCount * (part + 1) / 2;
-        if (fillDepth) FillFloats(depth + depthFirst, depthLast - depthFirst, kEmptyDepth);
-        if (!prepareWhileTurning) PrepareFrameVertices(frame, part, 2);
-      },
-      2, 0);
+  if (!prepareWhileTurning || (anyFill && !fillWhileTurning)) {
+    RunJob(
+        [&](uint32_t part) {
+          if (!fillWhileTurning) fillSlice(part, 2);
+          if (!prepareWhileTurning) PrepareFrameVertices(frame, part, 2);
+        },
+        2, 0);
+  }
 
   switch (DisplayModePath(mode)) {
     case FramePath::Lines:

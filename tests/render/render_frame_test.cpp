@@ -215,6 +215,48 @@ TEST(RenderFrameJobs, DisplayShadowPaintsTheTextureUnlessBezier) {
   EXPECT_EQ(f.wb.view.viewBuffer[size_t(3 * 64 + 5)], 0u);
 }
 
+// The planar shadow notes each pixel it darkens in a mask that every frame with "display
+// shadow" starts clear, also after frames without it: such a frame, drawn again or after frames
+// of other settings, is the picture of that frame drawn alone.
+TEST(RenderFrameJobs, EveryDisplayShadowFrameDarkensItsShadowAnew) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> shadowBefore;
+    int mode;
+  };
+  const Case cases[] = {{"again", {1}, 2},
+                        {"after a frame without", {1, 0}, 2},
+                        {"per-pixel mode, third frame", {1, 1}, 15},
+                        {"line mode", {1}, 9}};
+  // A light far in front of the view centre and a tilted plane: the shadow falls near the
+  // object, inside the view.
+  const auto place = [](Frame& f) {
+    SetOctahedron(f.wb.mesh);
+    f.wb.lights.positions[0] = LightPosition{32, 24, -2000, 0};
+    const float plane[4] = {0.40824829f, 0.40824829f, 0.81649658f, 0};
+    std::copy_n(plane, 4, f.wb.shadows.planeNormal);
+  };
+  for (const Case& c : cases) {
+    Frame alone(64, 48);
+    place(alone);
+    alone.wb.menu[ItemDisplayShadow] = 1;
+    alone.Draw(c.mode);
+    size_t marked = 0;
+    for (uint8_t byte : alone.wb.view.shadowMask) marked += size_t(std::popcount(byte));
+    EXPECT_GT(marked, 100u) << c.what;  // the shadow lies in the view
+
+    Frame later(64, 48);
+    place(later);
+    for (uint8_t shadow : c.shadowBefore) {
+      later.wb.menu[ItemDisplayShadow] = shadow;
+      later.Draw(c.mode);
+    }
+    later.wb.menu[ItemDisplayShadow] = 1;
+    later.Draw(c.mode);
+    EXPECT_EQ(later.View(), alone.View()) << c.what;
+  }
+}
+
 TEST(RenderFrameJobs, UnallocatedViewOrMissingArraysDrawNothing) {
   Workbench wb;  // no layout, no buffers
   SetOctahedron(wb.mesh);
