@@ -231,8 +231,11 @@ void RenderFrame(const FrameState& frame) {
   if (settings.morph == kOn) StepMorph(mesh, frame.animation);
 
   // The fills not done yet and the per-vertex values of the face jobs, in two disjoint halves.
+  // The job runs even with nothing left in it (the spares held the fills): it wakes a worker
+  // just ahead of the face jobs. Whether that early wake pays is not settled (the busy machine
+  // it was tried on could not tell), so it stays as the frames had it.
   SizeFrameVertices(frame);
-  if (!prepareWhileTurning || (anyFill && !fillWhileTurning)) {
+  if (!fillWhileTurning) {
     RunJob(
         [&](uint32_t part) {
           if (!fillWhileTurning) fillSlice(part, 2);
