@@ -71,9 +71,9 @@ inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v) {
 }
 
 // Pixels xl <= x < xr of the row starting at index `row` (xl < xr, the run reaches the band's
-// columns, of which there is at least one), values going from `left` at xl to `right` at xr. The gradient is taken over the
-// unclipped run, and a run clipped on the left starts that many gradients further, as
-// PrepareRun does.
+// columns, of which there is at least one), values going from `left` at xl to `right` at xr.
+// The gradient is taken over the unclipped run, and a run clipped on the left starts that many
+// gradients further, as PrepareRun does.
 inline void ColourRun(const SpanContext& ctx, size_t row, int32_t xl, int32_t xr, __m128 left,
                       __m128 right) {
   const int32_t length = xr - xl;

@@ -232,13 +232,12 @@ void RenderFrame(const FrameState& frame) {
 
   // The fills not done yet and the per-vertex values of the face jobs, in two disjoint halves.
   // The job runs even with nothing left in it (the spares held the fills): it wakes a worker
-  // just ahead of the face jobs. Whether that early wake pays is not settled (the busy machine
-  // it was tried on could not tell), so it stays as the frames had it.
+  // just ahead of the face jobs.
   SizeFrameVertices(frame);
   if (!fillWhileTurning) {
     RunJob(
         [&](uint32_t part) {
-          if (!fillWhileTurning) fillSlice(part, 2);
+          fillSlice(part, 2);
           if (!prepareWhileTurning) PrepareFrameVertices(frame, part, 2);
         },
         2, 0);
