@@ -2,15 +2,23 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
-// Sets p[0..n) to v. On x86-64 this is the processor's string store, which writes whole cache
-// lines without reading them in first: on a view-sized buffer two to three times as fast as a
-// loop of 16-byte stores, and one instruction instead of a quarter million.
+#if defined(__x86_64__) && !defined(QUARNEL_PORTABLE_SIMD)
+// The processor's string store of n copies of `bits` from p on: it writes whole cache lines
+// without reading them in first, on a view-sized buffer two to three times as fast as a loop of
+// 16-byte stores, and one instruction instead of a quarter million.
+inline void StoreWords(void* p, size_t n, uint32_t bits) {
+  asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(bits) : "memory");
+}
+#endif
+
+// Sets p[0..n) to v.
 inline void FillWords(uint32_t* p, size_t n, uint32_t v) {
 #if defined(__x86_64__) && !defined(QUARNEL_PORTABLE_SIMD)
-  asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(v) : "memory");
+  StoreWords(p, n, v);
 #else
   std::fill_n(p, n, v);
 #endif
@@ -19,10 +27,7 @@ inline void FillWords(uint32_t* p, size_t n, uint32_t v) {
 // The same for floats, stored bit for bit (a NaN or -0 fill included).
 inline void FillFloats(float* p, size_t n, float v) {
 #if defined(__x86_64__) && !defined(QUARNEL_PORTABLE_SIMD)
-  uint32_t bits;
-  static_assert(sizeof bits == sizeof v);
-  __builtin_memcpy(&bits, &v, sizeof bits);
-  asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(bits) : "memory");
+  StoreWords(p, n, std::bit_cast<uint32_t>(v));
 #else
   std::fill_n(p, n, v);
 #endif
