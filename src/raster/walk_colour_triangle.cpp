@@ -97,9 +97,31 @@ inline void ColourRun(const SpanContext& ctx, size_t row, int32_t xl, int32_t xr
   } while (++x < end);
 }
 
+// A corner read from the vertex arrays: pixel position and values.
+struct Corner {
+  int32_t x, y;
+  __m128 values;
+};
+
+inline Corner CornerOf(ColourVertices v, uint32_t i, int32_t y) {
+  return {v.pixel[2 * size_t(i)], y, _mm_loadu_ps(v.values + 4 * size_t(i))};
+}
+
+inline int32_t RowOf(ColourVertices v, uint32_t i) { return v.pixel[2 * size_t(i) + 1]; }
+
+// The face's three corners top to bottom, in the order of SortCornersByRow.
+inline void SortedCorners(ColourVertices v, uint32_t a, uint32_t b, uint32_t c, Corner& t,
+                          Corner& m, Corner& btm) {
+  int32_t ya = RowOf(v, a), yb = RowOf(v, b), yc = RowOf(v, c);
+  SortIndicesByRow(a, b, c, ya, yb, yc);
+  t = CornerOf(v, a, ya);
+  m = CornerOf(v, b, yb);
+  btm = CornerOf(v, c, yc);
+}
+
 // Slope and value gradient of an edge from `upper` to `lower`; zero for an edge of one row,
 // which is never stepped along.
-inline void EdgeSteps(const ColourCorner& upper, const ColourCorner& lower, int32_t& slope,
+inline void EdgeSteps(const Corner& upper, const Corner& lower, int32_t& slope,
                       __m128& gradient) {
   slope = 0;
   gradient = _mm_setzero_ps();
@@ -131,7 +153,7 @@ inline size_t RowStart(const SpanContext& ctx, int32_t y) {
 
 // Column (fixed point) and values one row down an edge of two rows from `upper` to `lower`:
 // EdgeSteps with the height 2, stepped once.
-inline void HalfWayDown(const ColourCorner& upper, const ColourCorner& lower, int32_t& x,
+inline void HalfWayDown(const Corner& upper, const Corner& lower, int32_t& x,
                         __m128& values) {
   const float inverse = Reciprocal(2);
   x = upper.x * 1024 + EdgeSlope(lower.x - upper.x, inverse);
@@ -141,15 +163,17 @@ inline void HalfWayDown(const ColourCorner& upper, const ColourCorner& lower, in
 
 }  // namespace
 
-void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
+void WalkColourTriangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
                         const SpanContext& ctx) {
-  const ColourCorner* t = &a;
-  const ColourCorner* m = &b;
-  const ColourCorner* btm = &c;
-  SortCornersByRow(t, m, btm);
-  if (t->y == btm->y) return;
+  int32_t ya = RowOf(v, a), yb = RowOf(v, b), yc = RowOf(v, c);
+  SortIndicesByRow(a, b, c, ya, yb, yc);
+  if (ya == yc) return;
   const int32_t ymin = ctx.band.ymin, ymax = ctx.band.ymax;
-  if (btm->y <= ymin || t->y >= ymax || ctx.band.xmax <= ctx.band.xmin) return;
+  if (yc <= ymin || ya >= ymax || ctx.band.xmax <= ctx.band.xmin) return;
+  const Corner top = CornerOf(v, a, ya), middle = CornerOf(v, b, yb), bottom = CornerOf(v, c, yc);
+  const Corner* t = &top;
+  const Corner* m = &middle;
+  const Corner* btm = &bottom;
 
   int32_t longSlope, shortSlope;
   __m128 longGrad, shortGrad;
@@ -191,18 +215,23 @@ void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const Colo
   }
 }
 
-void WalkColourRow(const ColourCorner& p, const ColourCorner& q, const SpanContext& ctx) {
-  if (p.y >= ctx.band.ymin && p.y < ctx.band.ymax && ctx.band.xmin < ctx.band.xmax)
-    ColourRowBetween(ctx, RowStart(ctx, p.y), p.x * 1024, q.x * 1024, p.values, q.values);
+void WalkColourRow(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx) {
+  const int32_t y = RowOf(v, p);
+  if (y >= ctx.band.ymin && y < ctx.band.ymax && ctx.band.xmin < ctx.band.xmax) {
+    const Corner left = CornerOf(v, p, y), right = CornerOf(v, q, y);
+    ColourRowBetween(ctx, RowStart(ctx, y), left.x * 1024, right.x * 1024, left.values,
+                     right.values);
+  }
 }
 
-void WalkColourTwoRows(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
+void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
                        const SpanContext& ctx) {
-  const ColourCorner* t = &a;
-  const ColourCorner* m = &b;
-  const ColourCorner* btm = &c;
-  SortCornersByRow(t, m, btm);
   if (ctx.band.xmax <= ctx.band.xmin) return;
+  Corner top, middle, bottom;
+  SortedCorners(v, a, b, c, top, middle, bottom);
+  const Corner* t = &top;
+  const Corner* m = &middle;
+  const Corner* btm = &bottom;
   const int32_t y = t->y;
   // With one corner on top both edges leave it together, so the upper row is empty.
   if (m->y == y) {

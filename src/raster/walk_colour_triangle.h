@@ -11,23 +11,29 @@
 
 #include "raster/walk_triangle.h"
 
-struct ColourCorner {
-  int32_t x, y;   // pixel position, as in WalkCorner
-  __m128 values;  // depth, blue, green, red
+// The per-vertex inputs of the walker, as the frame keeps them: vertex i's pixel position at
+// pixel[2 * i] (x) and pixel[2 * i + 1] (y), and its four values (depth, blue, green, red) at
+// values[4 * i]. The walker reads the corners it needs itself, so a face goes in as three vertex
+// indices (which must lie inside both arrays) and nothing is stored for the call.
+struct ColourVertices {
+  const int16_t* pixel;
+  const float* values;
 };
 
-// Rasterizes one triangle into ctx.pixels / ctx.depth within ctx.band, with the rules of
-// WalkTriangle (corners sorted stably by row, 10-bit fixed-point edges, bottom row not drawn)
-// and of TexelSpanColour (z <= stored depth draws, colour rounded and saturated per channel).
-void WalkColourTriangle(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
+// Rasterizes the triangle of vertices a, b, c into ctx.pixels / ctx.depth within ctx.band, with
+// the rules of WalkTriangle (corners sorted stably by row, 10-bit fixed-point edges, bottom row
+// not drawn) and of TexelSpanColour (z <= stored depth draws, colour rounded and saturated per
+// channel).
+void WalkColourTriangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
                         const SpanContext& ctx);
 
-// The one row of a triangle one row high whose two upper corners are p and q (the third corner
-// lies on the row below, which is not drawn): the run between p and q, exactly as
-// WalkColourTriangle draws such a triangle, without its set-up. Nothing when p.x == q.x.
-void WalkColourRow(const ColourCorner& p, const ColourCorner& q, const SpanContext& ctx);
+// The one row of a triangle one row high whose two upper corners are vertices p and q (the third
+// corner lies on the row below, which is not drawn): the run between p and q, exactly as
+// WalkColourTriangle draws such a triangle, without its set-up. Nothing when p and q share a
+// column.
+void WalkColourRow(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx);
 
 // A triangle two rows high (its corners span rows y to y + 2, the last not drawn): exactly what
 // WalkColourTriangle draws for it, its one or two runs found without the row loop.
-void WalkColourTwoRows(const ColourCorner& a, const ColourCorner& b, const ColourCorner& c,
+void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
                        const SpanContext& ctx);

@@ -30,3 +30,22 @@ inline void SortCornersByRow(const Corner*& top, const Corner*& middle, const Co
     break;
   }
 }
+
+// SortCornersByRow on corners given as indices with their rows: the same stable order, with the
+// rows sorted along.
+template <class Index>
+inline void SortIndicesByRow(Index& top, Index& middle, Index& bottom, int32_t& topY,
+                             int32_t& middleY, int32_t& bottomY) {
+  for (;;) {
+    if (topY > middleY) {
+      std::swap(top, middle);
+      std::swap(topY, middleY);
+    }
+    if (middleY > bottomY) {
+      std::swap(middle, bottom);
+      std::swap(middleY, bottomY);
+      continue;
+    }
+    break;
+  }
+}

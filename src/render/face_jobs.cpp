@@ -333,6 +333,7 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
       // The corner values come ready per vertex (PrepareFrameVertices). The later half notes
       // the rows its faces span, which are all the rows the merge has to look at.
       int32_t top = INT32_MAX, bottom = INT32_MIN;
+      const ColourVertices vertices = {frame.frameVertices.pixel.data(), colour};
       // Most faces of a fine mesh are one or two rows high or narrower than a pixel: those go
       // without the walker's set-up, and the ones that draw nothing without reading their values.
       ForEachBandFaceCorners(frame, s, [&](const BandFace& t) {
@@ -344,26 +345,24 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
         }
         // All corners in one column: both edges stay on it, no run has a pixel.
         if (x[0] == x[1] && x[1] == x[2]) return;
-        const auto corner = [&](int k) {
-          return ColourCorner{x[k], y[k], _mm_loadu_ps(colour + 4 * size_t(t.index[k]))};
-        };
+        const uint32_t v[3] = {uint32_t(t.index[0]), uint32_t(t.index[1]), uint32_t(t.index[2])};
         if (t.ymax - t.ymin == 1) {
           // One row high: the face loop passed only those with two corners on top, and the
           // run between those two is all it draws (in corner order).
           if (y[0] != t.ymin) {
-            if (x[1] != x[2]) WalkColourRow(corner(1), corner(2), s.ctx);
+            if (x[1] != x[2]) WalkColourRow(vertices, v[1], v[2], s.ctx);
           } else if (y[2] != t.ymin) {
-            if (x[0] != x[1]) WalkColourRow(corner(0), corner(1), s.ctx);
+            if (x[0] != x[1]) WalkColourRow(vertices, v[0], v[1], s.ctx);
           } else if (x[0] != x[2]) {
-            WalkColourRow(corner(0), corner(2), s.ctx);
+            WalkColourRow(vertices, v[0], v[2], s.ctx);
           }
           return;
         }
         if (t.ymax - t.ymin == 2) {
-          WalkColourTwoRows(corner(0), corner(1), corner(2), s.ctx);
+          WalkColourTwoRows(vertices, v[0], v[1], v[2], s.ctx);
           return;
         }
-        WalkColourTriangle(corner(0), corner(1), corner(2), s.ctx);
+        WalkColourTriangle(vertices, v[0], v[1], v[2], s.ctx);
       });
       if (laterHalf) {
         const int32_t h = frame.layout.viewHeight;

@@ -27,6 +27,37 @@ struct Target {
   }
 };
 
+// A face's corner: pixel position and values (depth, blue, green, red).
+struct Corner {
+  int32_t x, y;
+  __m128 values;
+};
+
+// Faces' corners laid out as the frame keeps its vertices: a pixel position and four values per
+// vertex. Each face's corners go at the end, in a shuffled order of vertex indices, so a walker
+// that mixes up a corner's index with its place in the face reads the wrong vertex.
+struct Vertices {
+  std::vector<int16_t> pixel;
+  std::vector<float> values;
+  uint32_t index[3] = {};
+  // Stores the face's corners and returns their three vertex indices, in the face's order.
+  const uint32_t* Face(const Corner& a, const Corner& b, const Corner& c) {
+    const uint32_t first = uint32_t(pixel.size() / 2);
+    static constexpr uint32_t kPlace[3] = {2, 0, 1};  // corner k goes to vertex first + kPlace[k]
+    pixel.resize(pixel.size() + 6);
+    values.resize(values.size() + 12);
+    const Corner* corners[3] = {&a, &b, &c};
+    for (int k = 0; k < 3; ++k) {
+      index[k] = first + kPlace[k];
+      pixel[2 * index[k]] = int16_t(corners[k]->x);
+      pixel[2 * index[k] + 1] = int16_t(corners[k]->y);
+      _mm_storeu_ps(&values[4 * index[k]], corners[k]->values);
+    }
+    return index;
+  }
+  ColourVertices View() const { return {pixel.data(), values.data()}; }
+};
+
 }  // namespace
 
 TEST(WalkColourTriangle, DrawsExactlyWhatTheGeneralWalkerAndColourSpanDraw) {
@@ -45,9 +76,10 @@ TEST(WalkColourTriangle, DrawsExactlyWhatTheGeneralWalkerAndColourSpanDraw) {
                             {100, 200, 150, 300}, {0, 100, 0, 150}, {37, 38, 20, 21}};
   for (const BandRect& band : bands) {
     Target general, fused;
+    Vertices vertices;
     for (int i = 0; i < 3000; ++i) {
       WalkCorner w[3];
-      ColourCorner c[3];
+      Corner c[3];
       for (int k = 0; k < 3; ++k) {
         w[k].x = next(400);
         w[k].y = next(270);
@@ -62,7 +94,8 @@ TEST(WalkColourTriangle, DrawsExactlyWhatTheGeneralWalkerAndColourSpanDraw) {
         c[k] = {w[k].x, w[k].y,
                 _mm_setr_ps(w[k].values[0], w[k].values[1], w[k].values[2], w[k].values[3])};
       WalkTriangle<4>(w[0], w[1], w[2], general.Context(band), TexelSpanColour);
-      WalkColourTriangle(c[0], c[1], c[2], fused.Context(band));
+      const uint32_t* f = vertices.Face(c[0], c[1], c[2]);
+      WalkColourTriangle(vertices.View(), f[0], f[1], f[2], fused.Context(band));
     }
     ASSERT_EQ(fused.pixels, general.pixels) << "band rows " << band.ymin << "-" << band.ymax;
     ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
@@ -110,16 +143,18 @@ TEST(WalkColourTriangle, LongRunsMatchThePixelLoopWhereTheStoredDepthsVary) {
           t->depth[size_t(y) * Target::kWidth + size_t(x)] =
               k == 0 ? nan : k == 1 ? -0.0f : k == 2 ? 0.0f : k < 5 ? -5.0f : 100.0f + float(k);
         }
+    Vertices vertices;
     for (const Face& f : faces) {
       WalkCorner w[3];
-      ColourCorner c[3];
+      Corner c[3];
       for (int k = 0; k < 3; ++k) {
         w[k] = {f.x[k], f.y[k], {f.z[k], f.colour[k], 255.0f - f.colour[k], f.colour[k] * 0.5f}};
         c[k] = {f.x[k], f.y[k], _mm_setr_ps(w[k].values[0], w[k].values[1], w[k].values[2],
                                             w[k].values[3])};
       }
       WalkTriangle<4>(w[0], w[1], w[2], general.Context(band), TexelSpanColour);
-      WalkColourTriangle(c[0], c[1], c[2], fused.Context(band));
+      const uint32_t* v = vertices.Face(c[0], c[1], c[2]);
+      WalkColourTriangle(vertices.View(), v[0], v[1], v[2], fused.Context(band));
     }
     for (size_t i = 0; i < fused.pixels.size(); ++i) {
       ASSERT_EQ(fused.pixels[i], general.pixels[i])
@@ -163,13 +198,16 @@ TEST(WalkColourTriangle, OneRowFacesDrawTheirRunWithoutTheSetUp) {
         for (size_t i = 0; i < t->depth.size(); ++i)
           t->depth[i] = i % 7 == 0 ? nan : i % 5 == 0 ? 30.0f : 250.0f;
       for (const Row& r : rows) {
-        const ColourCorner p = {r.px, r.y, _mm_setr_ps(r.pz, 12.5f, 300.0f, -4.0f)};
-        const ColourCorner q = {r.qx, r.y, _mm_setr_ps(r.qz, 254.5f, nan, 100.0f)};
-        const ColourCorner low = {r.thirdX, r.y + 1, _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f)};
-        const ColourCorner* c[3] = {&p, &q, &low};
+        const Corner p = {r.px, r.y, _mm_setr_ps(r.pz, 12.5f, 300.0f, -4.0f)};
+        const Corner q = {r.qx, r.y, _mm_setr_ps(r.qz, 254.5f, nan, 100.0f)};
+        const Corner low = {r.thirdX, r.y + 1, _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f)};
+        const Corner* c[3] = {&p, &q, &low};
         std::swap(c[2], c[place]);
-        WalkColourTriangle(*c[0], *c[1], *c[2], general.Context(band));
-        WalkColourRow(p, q, row.Context(band));
+        Vertices vertices;
+        const uint32_t* v = vertices.Face(*c[0], *c[1], *c[2]);
+        WalkColourTriangle(vertices.View(), v[0], v[1], v[2], general.Context(band));
+        const int pPlace = place == 0 ? 2 : 0, qPlace = place == 1 ? 2 : 1;  // where p, q went
+        WalkColourRow(vertices.View(), v[pPlace], v[qPlace], row.Context(band));
       }
       ASSERT_EQ(row.pixels, general.pixels) << "band rows " << band.ymin << " place " << place;
       ASSERT_EQ(0, std::memcmp(row.depth.data(), general.depth.data(),
@@ -194,20 +232,22 @@ TEST(WalkColourTriangle, TwoRowFacesDrawWhatTheWalkerDraws) {
   const BandRect bands[] = {{0, 200, 0, 300}, {37, 100, 37, 263}, {36, 37, 3, 298}};
   for (const BandRect& band : bands) {
     Target general, two;
+    Vertices vertices;
     for (int i = 0; i < 3000; ++i) {
       const int32_t top = i % 4 == 0 ? band.ymin - 2 + i % 5 : next(204) - 2;
       const int32_t* rows = rowsOf[i % 3];
       const int shift = (i / 3) % 3;  // which corner of the face gets which row
       const int32_t x = next(340) - 20, width = i % 2 == 0 ? 3 : 120;
-      ColourCorner c[3];
+      Corner c[3];
       for (int k = 0; k < 3; ++k) {
         const float z = i % 17 == 0 ? odd[(i + k) % 5] : float(next(500)) * 0.5f;
         c[k] = {x + next(width) - width / 2, top + rows[(k + shift) % 3],
                 _mm_setr_ps(z, float(next(300)) * 0.93f, i % 13 == k ? odd[i % 5] : 17.5f,
                             float(next(256)))};
       }
-      WalkColourTriangle(c[0], c[1], c[2], general.Context(band));
-      WalkColourTwoRows(c[0], c[1], c[2], two.Context(band));
+      const uint32_t* v = vertices.Face(c[0], c[1], c[2]);
+      WalkColourTriangle(vertices.View(), v[0], v[1], v[2], general.Context(band));
+      WalkColourTwoRows(vertices.View(), v[0], v[1], v[2], two.Context(band));
     }
     ASSERT_EQ(two.pixels, general.pixels) << "band rows " << band.ymin << "-" << band.ymax;
     ASSERT_EQ(0, std::memcmp(two.depth.data(), general.depth.data(), two.depth.size() * sizeof(float)));
@@ -229,12 +269,14 @@ TEST(WalkColourTriangle, BandsWithoutColumnsOrRowsGetNothing) {
   for (const BandRect& band : bands) {
     Target target;
     for (const int32_t* f : faces) {
-      ColourCorner c[3];
+      Corner c[3];
       for (int k = 0; k < 3; ++k)
         c[k] = {f[2 * k], f[2 * k + 1], _mm_setr_ps(1.0f + float(k), 40.0f, 80.0f, 120.0f)};
-      WalkColourTriangle(c[0], c[1], c[2], target.Context(band));
-      WalkColourTwoRows(c[0], c[1], c[2], target.Context(band));
-      WalkColourRow(c[0], c[1], target.Context(band));
+      Vertices vertices;
+      const uint32_t* v = vertices.Face(c[0], c[1], c[2]);
+      WalkColourTriangle(vertices.View(), v[0], v[1], v[2], target.Context(band));
+      WalkColourTwoRows(vertices.View(), v[0], v[1], v[2], target.Context(band));
+      WalkColourRow(vertices.View(), v[0], v[1], target.Context(band));
     }
     const Target untouched;
     EXPECT_EQ(target.pixels, untouched.pixels)
@@ -242,4 +284,51 @@ TEST(WalkColourTriangle, BandsWithoutColumnsOrRowsGetNothing) {
     EXPECT_EQ(target.depth, untouched.depth)
         << "band " << band.ymin << "-" << band.ymax << " x " << band.xmin << "-" << band.xmax;
   }
+}
+
+TEST(WalkColourTriangle, EveryCornerOrderDrawsWhatTheGeneralWalkerDraws) {
+  // The corners are sorted by row as vertex indices: each of the six orders of a face's corners,
+  // with two corners on the top row, two on the bottom row, all on different rows and the
+  // middle one a row below the top, must draw what the general walker draws for that order
+  // (equal rows keep the face's order, which picks the long edge and so the pixels of the
+  // shared edges), in bands that cut the face on each of its sides.
+  struct Shape {
+    const char* what;
+    int32_t x[3], y[3];
+  };
+  const Shape shapes[] = {
+      {"two on top", {20, 90, 40}, {20, 20, 80}},
+      {"two at the bottom", {50, 10, 95}, {15, 70, 70}},
+      {"all rows apart", {30, 100, 5}, {10, 45, 90}},
+      {"middle a row down", {60, 8, 110}, {12, 13, 75}},
+      {"two on top, a sliver", {50, 51, 54}, {30, 30, 90}},
+      {"steep left edge", {50, 49, 130}, {5, 95, 50}},
+  };
+  const BandRect bands[] = {{0, 120, 0, 150}, {40, 120, 0, 150}, {0, 50, 0, 150},
+                            {0, 120, 45, 150}, {0, 120, 0, 60},  {31, 32, 0, 150}};
+  const int order[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  for (const Shape& shape : shapes)
+    for (const BandRect& band : bands)
+      for (const int* o : order) {
+        WalkCorner w[3];
+        Corner c[3];
+        for (int k = 0; k < 3; ++k) {
+          const int i = o[k];
+          const float value = float(i) * 100.0f + 3.3f;
+          w[k] = {shape.x[i], shape.y[i], {float(i + 1) * 7.0f, value, 250.0f - value, 80.0f}};
+          c[k] = {w[k].x, w[k].y, _mm_setr_ps(w[k].values[0], w[k].values[1], w[k].values[2],
+                                              w[k].values[3])};
+        }
+        Target general, fused;
+        Vertices vertices;
+        const uint32_t* v = vertices.Face(c[0], c[1], c[2]);
+        WalkTriangle<4>(w[0], w[1], w[2], general.Context(band), TexelSpanColour);
+        WalkColourTriangle(vertices.View(), v[0], v[1], v[2], fused.Context(band));
+        ASSERT_EQ(fused.pixels, general.pixels)
+            << shape.what << ", order " << o[0] << o[1] << o[2] << ", band " << band.ymin << "-"
+            << band.ymax << " x " << band.xmin << "-" << band.xmax;
+        ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
+                                 fused.depth.size() * sizeof(float)));
+        EXPECT_NE(fused.pixels, Target().pixels) << shape.what;
+      }
 }

@@ -492,14 +492,8 @@ TEST(FaceJobs, ColourFacesDrawWhatTheWalkerDrawsForEachFace) {
       ctx.depth = wb.view.depthBuffer.data();
       ctx.pitch = wb.layout.viewWidth;
       ctx.band = FaceJobBand(wb.layout, part, false);
-      for (size_t f = 0; f < tris.size(); ++f) {
-        ColourCorner c[3];
-        for (size_t k = 0; k < 3; ++k) {
-          const size_t i = 3 * f + k;
-          c[k] = {pixel[2 * i], pixel[2 * i + 1], _mm_loadu_ps(colour + 4 * i)};
-        }
-        WalkColourTriangle(c[0], c[1], c[2], ctx);
-      }
+      for (uint32_t f = 0; f < uint32_t(tris.size()); ++f)
+        WalkColourTriangle({pixel, colour}, 3 * f, 3 * f + 1, 3 * f + 2, ctx);
     }
     EXPECT_EQ(drawn, ViewAndDepth(wb)) << "mode " << mode;
     EXPECT_NE(drawn, (SetTris(wb, {}, mode), ViewAndDepth(wb)));
