@@ -11,13 +11,20 @@
 # The PLY files are generated into a temporary directory and removed at the end.
 #
 #   bench/compare_peers.sh [--repeat N] [--sizes "100k 1M 10M"] [--only info|frame]
-#                          [--no-install] [--build DIR]
+#                          [--no-install] [--build DIR] [--cpus LIST|all]
+#
+# The targets are for a two-core machine: on a machine with more processors the whole run is
+# pinned to the first two the script may use (llvmpipe would otherwise start a thread per
+# processor, and the workbench's frame jobs are sized for two). --cpus LIST pins it to the
+# processors of LIST (as taskset -c takes them), --cpus all runs it unpinned.
 #
 # Peers that are missing are skipped with a note: assimp-utils is installed when the script runs
 # as root (unless --no-install); gl_peer is built only where the EGL / GLES development packages
 # are present (libegl-dev, libgles-dev).
 set -euo pipefail
 
+args=("$@")
+cpus=""
 repeat=3
 sizes="100k 1M 10M"
 only=""
@@ -31,10 +38,20 @@ while [ $# -gt 0 ]; do
     --only) only="$2"; shift 2 ;;
     --no-install) install=0; shift ;;
     --build) build="$2"; shift 2 ;;
-    -h|--help) sed -n 2,17p "$0"; exit 0 ;;
+    --cpus) cpus="$2"; shift 2 ;;
+    -h|--help) sed -n 2,23p "$0"; exit 0 ;;
     *) echo "compare_peers: unknown option $1" >&2; exit 2 ;;
   esac
 done
+
+if [ -z "${QUARNEL_PEERS_PINNED:-}" ] && [ "$cpus" != all ]; then
+  if [ -z "$cpus" ] && [ "$(nproc)" -gt 2 ]; then
+    cpus="$(python3 -c 'import os; print(",".join(str(c) for c in sorted(os.sched_getaffinity(0))[:2]))')"
+  fi
+  if [ -n "$cpus" ]; then
+    QUARNEL_PEERS_PINNED="$cpus of $(nproc)" exec taskset -c "$cpus" "$0" "${args[@]}"
+  fi
+fi
 
 if [ "$install" = 1 ] && ! command -v assimp >/dev/null && [ "$(id -u)" -eq 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
@@ -52,7 +69,9 @@ cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-echo "# $(date -u '+%F %T') UTC, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+pinned=""
+[ -n "${QUARNEL_PEERS_PINNED:-}" ] && pinned=" (pinned to processors ${QUARNEL_PEERS_PINNED})"
+echo "# $(date -u '+%F %T') UTC, $(nproc) cores$pinned, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # Prints "seconds peakKiB" of the best (fastest) of $repeat runs of the command; "- -" when it fails.
 best_run() {
