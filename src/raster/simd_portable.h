@@ -178,13 +178,28 @@ inline Float4 _mm_or_ps(Float4 a, Float4 b) {
   return detail::LaneBits(a, b, [](uint32_t x, uint32_t y) { return x | y; });
 }
 
-// All ones in each lane where a <= b, zero elsewhere (and wherever either is NaN).
-inline Float4 _mm_cmple_ps(Float4 a, Float4 b) {
+namespace detail {
+// All ones in each lane where test(a, b) holds, zero elsewhere.
+template <typename Test>
+inline Float4 LaneMask(Float4 a, Float4 b, Test test) {
   uint32_t u[4];
-  for (int i = 0; i < 4; ++i) u[i] = a.f[i] <= b.f[i] ? 0xFFFFFFFFu : 0u;
+  for (int i = 0; i < 4; ++i) u[i] = test(a.f[i], b.f[i]) ? 0xFFFFFFFFu : 0u;
   Float4 r;
   std::memcpy(r.f, u, 16);
   return r;
+}
+}  // namespace detail
+
+// All ones in each lane where a <= b (a == b; either is NaN), zero elsewhere; the first two
+// never hold for a NaN.
+inline Float4 _mm_cmple_ps(Float4 a, Float4 b) {
+  return detail::LaneMask(a, b, [](float x, float y) { return x <= y; });
+}
+inline Float4 _mm_cmpeq_ps(Float4 a, Float4 b) {
+  return detail::LaneMask(a, b, [](float x, float y) { return x == y; });
+}
+inline Float4 _mm_cmpunord_ps(Float4 a, Float4 b) {
+  return detail::LaneMask(a, b, [](float x, float y) { return x != x || y != y; });
 }
 
 // The sign bits of the four lanes, lane 0 in bit 0.

@@ -1,5 +1,6 @@
 #include "raster/walk_colour_triangle.h"
 
+#include <cstring>
 #include <utility>
 
 #include "raster/span_run.h"
@@ -11,17 +12,30 @@ namespace {
 // four pixels; they stay on the plain pixel loop, which keeps the set-up per row small.
 constexpr int32_t kLongRun = 8;
 
-// One pixel: drawn when its depth is at or in front of the stored one.
-inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v) {
+// Bits of a float, for telling apart depths that compare equal (0 and -0).
+inline uint32_t FloatBits(float z) {
+  uint32_t bits;
+  std::memcpy(&bits, &z, sizeof bits);
+  return bits;
+}
+
+// One pixel: drawn when its depth is at or in front of the stored one. kWatch: a pixel drawn
+// at the depth already stored that changes the stored pixel or depth bits counts in *ties.
+template <bool kWatch>
+inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v, uint32_t* ties) {
   const float z = _mm_cvtss_f32(v);
   if (z <= *depth) {
-    *depth = z;
     // The depth lane packs into the lowest byte, the colour bytes above it; shifted down in
     // the vector, the colour goes from the vector straight to the pixel.
     __m128i c = _mm_cvtps_epi32(v);
     c = _mm_packs_epi32(c, c);
     c = _mm_packus_epi16(c, c);
-    *pixel = uint32_t(_mm_cvtsi128_si32(_mm_srli_epi32(c, 8)));
+    const uint32_t colour = uint32_t(_mm_cvtsi128_si32(_mm_srli_epi32(c, 8)));
+    if constexpr (kWatch) {
+      if (z == *depth && (colour != *pixel || FloatBits(z) != FloatBits(*depth))) ++*ties;
+    }
+    *depth = z;
+    *pixel = colour;
   }
 }
 
@@ -29,8 +43,9 @@ inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v) {
 // further (added one after the other, as the pixel loop adds them), each drawn exactly as
 // ColourPixel draws it. Returns the values of the pixel after them. Blocks that are hidden
 // whole or drawn whole, nearly all of them, are tested and written with one vector each.
+template <bool kWatch>
 [[gnu::always_inline]] inline __m128 ColourBlock(float* depth, uint32_t* pixel, __m128 v,
-                                                 __m128 step) {
+                                                 __m128 step, uint32_t* ties) {
   const __m128 v0 = v;
   const __m128 v1 = _mm_add_ps(v0, step);
   const __m128 v2 = _mm_add_ps(v1, step);
@@ -46,6 +61,16 @@ inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v) {
                        _mm_packs_epi32(_mm_cvtps_epi32(v2), _mm_cvtps_epi32(v3))),
       8));
   __m128i* pixels = reinterpret_cast<__m128i*>(pixel);
+  if constexpr (kWatch) {
+    const __m128 tied = _mm_and_ps(pass, _mm_cmpeq_ps(z, stored));
+    if (_mm_movemask_ps(tied) != 0) {
+      const __m128i old = _mm_loadu_si128(pixels);
+      const __m128 same =
+          _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(old, _mm_castps_si128(colour))),
+                     _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(stored), _mm_castps_si128(z))));
+      if (_mm_movemask_ps(_mm_andnot_ps(same, tied)) != 0) ++*ties;
+    }
+  }
   if (passed == 15) {
     _mm_storeu_ps(depth, z);
     _mm_storeu_si128(pixels, _mm_castps_si128(colour));
@@ -60,12 +85,13 @@ inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v) {
 }
 
 // `count` pixels from `depth` / `pixel` on: blocks of four, then the last few one by one.
+template <bool kWatch>
 [[gnu::noinline]] void LongColourRun(float* depth, uint32_t* pixel, int32_t count, __m128 v,
-                                     __m128 step) {
+                                     __m128 step, uint32_t* ties) {
   int32_t i = 0;
-  for (; i + 4 <= count; i += 4) v = ColourBlock(depth + i, pixel + i, v, step);
+  for (; i + 4 <= count; i += 4) v = ColourBlock<kWatch>(depth + i, pixel + i, v, step, ties);
   for (; i < count; ++i) {
-    ColourPixel(depth + i, pixel + i, v);
+    ColourPixel<kWatch>(depth + i, pixel + i, v, ties);
     v = _mm_add_ps(v, step);
   }
 }
@@ -74,8 +100,9 @@ inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v) {
 // columns, of which there is at least one), values going from `left` at xl to `right` at xr.
 // The gradient is taken over the unclipped run, and a run clipped on the left starts that many
 // gradients further, as PrepareRun does.
+template <bool kWatch>
 inline void ColourRun(const SpanContext& ctx, size_t row, int32_t xl, int32_t xr, __m128 left,
-                      __m128 right) {
+                      __m128 right, uint32_t* ties) {
   const int32_t length = xr - xl;
   const __m128 step = _mm_mul_ps(_mm_sub_ps(right, left), _mm_set1_ps(1.0f / float(length)));
   __m128 v = left;
@@ -88,11 +115,11 @@ inline void ColourRun(const SpanContext& ctx, size_t row, int32_t xl, int32_t xr
   uint32_t* pixel = ctx.pixels + row;
   float* depth = ctx.depth + row;
   if (length >= kLongRun && end - x >= kLongRun) {
-    LongColourRun(depth + x, pixel + x, end - x, v, step);
+    LongColourRun<kWatch>(depth + x, pixel + x, end - x, v, step, ties);
     return;
   }
   do {  // x < end: the run reaches into the band's columns
-    ColourPixel(depth + x, pixel + x, v);
+    ColourPixel<kWatch>(depth + x, pixel + x, v, ties);
     v = _mm_add_ps(v, step);
   } while (++x < end);
 }
@@ -136,13 +163,16 @@ inline void EdgeSteps(const Corner& upper, const Corner& lower, int32_t& slope,
 // The row starting at index `row` of a face (inside the band's rows; the band has columns)
 // between its long and short edge at the fixed-point columns longX and shortX, with the edges'
 // values there.
+template <bool kWatch>
 inline void ColourRowBetween(const SpanContext& ctx, size_t row, int32_t longX, int32_t shortX,
-                             __m128 longV, __m128 shortV) {
+                             __m128 longV, __m128 shortV, uint32_t* ties) {
   const int32_t xl = longX >> 10, xr = shortX >> 10;
   if (xl < xr) {
-    if (xl < ctx.band.xmax && xr > ctx.band.xmin) ColourRun(ctx, row, xl, xr, longV, shortV);
+    if (xl < ctx.band.xmax && xr > ctx.band.xmin)
+      ColourRun<kWatch>(ctx, row, xl, xr, longV, shortV, ties);
   } else if (xr < xl) {
-    if (xr < ctx.band.xmax && xl > ctx.band.xmin) ColourRun(ctx, row, xr, xl, shortV, longV);
+    if (xr < ctx.band.xmax && xl > ctx.band.xmin)
+      ColourRun<kWatch>(ctx, row, xr, xl, shortV, longV, ties);
   }
 }
 
@@ -161,10 +191,9 @@ inline void HalfWayDown(const Corner& upper, const Corner& lower, int32_t& x,
                       _mm_mul_ps(_mm_sub_ps(lower.values, upper.values), _mm_set1_ps(inverse)));
 }
 
-}  // namespace
-
-void WalkColourTriangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
-                        const SpanContext& ctx) {
+template <bool kWatch>
+[[gnu::always_inline]] inline void Triangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
+                                            const SpanContext& ctx, uint32_t* ties) {
   int32_t ya = RowOf(v, a), yb = RowOf(v, b), yc = RowOf(v, c);
   SortIndicesByRow(a, b, c, ya, yb, yc);
   if (ya == yc) return;
@@ -205,7 +234,7 @@ void WalkColourTriangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
   size_t row = size_t(y) * pitch;
   int32_t toMiddle = yMid - y;  // at or below zero once the middle corner is passed
   for (int32_t n = (btm->y < ymax ? btm->y : ymax) - y; n > 0; --n) {
-    ColourRowBetween(ctx, row, longX, shortX, longV, shortV);
+    ColourRowBetween<kWatch>(ctx, row, longX, shortX, longV, shortV, ties);
     row += pitch;
     longX += longSlope;
     shortX += shortSlope;
@@ -215,17 +244,19 @@ void WalkColourTriangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
   }
 }
 
-void WalkColourRow(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx) {
+template <bool kWatch>
+inline void Row(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx, uint32_t* ties) {
   const int32_t y = RowOf(v, p);
   if (y >= ctx.band.ymin && y < ctx.band.ymax && ctx.band.xmin < ctx.band.xmax) {
     const Corner left = CornerOf(v, p, y), right = CornerOf(v, q, y);
-    ColourRowBetween(ctx, RowStart(ctx, y), left.x * 1024, right.x * 1024, left.values,
-                     right.values);
+    ColourRowBetween<kWatch>(ctx, RowStart(ctx, y), left.x * 1024, right.x * 1024, left.values,
+                             right.values, ties);
   }
 }
 
-void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
-                       const SpanContext& ctx) {
+template <bool kWatch>
+inline void TwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c, const SpanContext& ctx,
+                    uint32_t* ties) {
   if (ctx.band.xmax <= ctx.band.xmin) return;
   Corner top, middle, bottom;
   SortedCorners(v, a, b, c, top, middle, bottom);
@@ -236,7 +267,8 @@ void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
   // With one corner on top both edges leave it together, so the upper row is empty.
   if (m->y == y) {
     if (y >= ctx.band.ymin && y < ctx.band.ymax)
-      ColourRowBetween(ctx, RowStart(ctx, y), t->x * 1024, m->x * 1024, t->values, m->values);
+      ColourRowBetween<kWatch>(ctx, RowStart(ctx, y), t->x * 1024, m->x * 1024, t->values,
+                               m->values, ties);
   }
   if (y + 1 < ctx.band.ymin || y + 1 >= ctx.band.ymax) return;
   int32_t longX, shortX;
@@ -248,5 +280,36 @@ void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
   } else {
     HalfWayDown(m->y == y ? *m : *t, m->y == y ? *btm : *m, shortX, shortV);
   }
-  ColourRowBetween(ctx, RowStart(ctx, y + 1), longX, shortX, longV, shortV);
+  ColourRowBetween<kWatch>(ctx, RowStart(ctx, y + 1), longX, shortX, longV, shortV, ties);
+}
+
+}  // namespace
+
+void WalkColourTriangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
+                        const SpanContext& ctx) {
+  Triangle<false>(v, a, b, c, ctx, nullptr);
+}
+
+void WalkColourRow(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx) {
+  Row<false>(v, p, q, ctx, nullptr);
+}
+
+void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
+                       const SpanContext& ctx) {
+  TwoRows<false>(v, a, b, c, ctx, nullptr);
+}
+
+void WalkColourTriangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
+                        const SpanContext& ctx, uint32_t& changedTies) {
+  Triangle<true>(v, a, b, c, ctx, &changedTies);
+}
+
+void WalkColourRow(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx,
+                   uint32_t& changedTies) {
+  Row<true>(v, p, q, ctx, &changedTies);
+}
+
+void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
+                       const SpanContext& ctx, uint32_t& changedTies) {
+  TwoRows<true>(v, a, b, c, ctx, &changedTies);
 }

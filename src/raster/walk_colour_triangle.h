@@ -37,3 +37,14 @@ void WalkColourRow(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& 
 // WalkColourTriangle draws for it, its one or two runs found without the row loop.
 void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
                        const SpanContext& ctx);
+
+// The three walkers above, each also counting in `changedTies` the pixels it draws at exactly
+// the depth already stored there while changing the stored pixel or the depth's bits (0 over
+// -0): where such a pixel ends up depends on which face comes last, so a caller that draws
+// faces out of their order can tell whether its order changed the picture.
+void WalkColourTriangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
+                        const SpanContext& ctx, uint32_t& changedTies);
+void WalkColourRow(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx,
+                   uint32_t& changedTies);
+void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
+                       const SpanContext& ctx, uint32_t& changedTies);

@@ -4,11 +4,14 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <new>
+#include <type_traits>
 
 #include "base/job_runner.h"
 #include "render/lines.h"
 #include "render/per_pixel_frame.h"
 #include "render/planar_shadow.h"
+#include "render/split_drawing.h"
 #include "raster/pixel_math.h"
 #include "raster/spans.h"
 #include "raster/walk_colour_triangle.h"
@@ -168,6 +171,59 @@ void ForEachBandFace(const FrameState& frame, const JobSetup& s, Draw&& draw) {
     }
     draw(t.f, t.index, corner);
   });
+}
+
+// Strip `part`'s faces in two sets (render/split_drawing.h): those that turn toward the viewer
+// on the screen first, in order, then the others in order, each passed over when hidden whole,
+// the rest drawn by drawFace(face, std::true_type) counting the ties that change a pixel in
+// `ties`. After such a tie every face is drawn again in order (drawFace(face,
+// std::false_type)); stripTies[part] tells the frame.
+template <class DrawFace>
+void DrawStripInTwoSets(const FrameState& frame, const JobSetup& s, uint32_t part,
+                        DrawFace&& drawFace, uint32_t& ties) {
+  ViewBuffers& view = frame.view;
+  DeferredFace* deferred = view.deferredFaces.data() + size_t(part) * view.deferredRoom;
+  const float* values = frame.frameVertices.colour.data();
+  size_t count = 0;
+  ForEachBandFaceCorners(frame, s, [&](const BandFace& t) {
+    if (TurnsAway(t.x, t.y)) {
+      const float z[3] = {values[4 * size_t(t.index[0])], values[4 * size_t(t.index[1])],
+                          values[4 * size_t(t.index[2])]};
+      deferred[count++] = Deferral(t.f, z, t.x, t.ymin, t.ymax, s.band);
+      return;
+    }
+    drawFace(t, std::false_type{});
+  });
+
+  const size_t columns = SplitTileColumns(frame.layout.viewWidth);
+  float* tiles = view.tileFarthest.data() + size_t(part) * view.tileRoom;
+  std::fill_n(tiles, SplitTileRows(s.band.ymax - s.band.ymin) * columns, NAN);
+  const Face* faces = frame.mesh.faces.data();
+  const int16_t* pixel = frame.frameVertices.pixel.data();
+  uint32_t passedOver = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const DeferredFace& d = deferred[k];
+    if (HiddenWhole(s.ctx.depth, s.ctx.pitch, s.band, tiles, columns, d)) {
+      ++passedOver;
+      continue;
+    }
+    const Face face = faces[d.face];
+    BandFace t = {d.face, {face.a, face.b, face.c}, {}, {}, 0, 0};
+    for (int c = 0; c < 3; ++c) {
+      t.x[c] = pixel[2 * size_t(t.index[c])];
+      t.y[c] = pixel[2 * size_t(t.index[c]) + 1];
+    }
+    t.ymin = Min3(t.y[0], t.y[1], t.y[2]);
+    t.ymax = Max3(t.y[0], t.y[1], t.y[2]);
+    drawFace(t, std::true_type{});
+  }
+  view.stripPassedOver[part] = passedOver;
+  if (ties == 0) return;
+  // Every depth is now the nearest of the buffer's and the faces' there, whatever the order; so
+  // drawing every face again in order over it, only those at exactly that depth draw, the last
+  // of them last: the pixels and depths of drawing in order from the start.
+  view.stripTies[part] = ties;
+  ForEachBandFaceCorners(frame, s, [&](const BandFace& t) { drawFace(t, std::false_type{}); });
 }
 
 inline void SetColour(WalkCorner& c, uint32_t texel) {
@@ -334,36 +390,53 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
       // the rows its faces span, which are all the rows the merge has to look at.
       int32_t top = INT32_MAX, bottom = INT32_MIN;
       const ColourVertices vertices = {frame.frameVertices.pixel.data(), colour};
+      uint32_t ties = 0;
       // Most faces of a fine mesh are one or two rows high or narrower than a pixel: those go
       // without the walker's set-up, and the ones that draw nothing without reading their values.
-      ForEachBandFaceCorners(frame, s, [&](const BandFace& t) {
+      // With `watch` std::true_type the walkers count in `ties` the ties that change a pixel.
+      const auto drawFace = [&](const BandFace& t, auto watch) {
+        constexpr bool kWatch = decltype(watch)::value;
         const int32_t* x = t.x;
         const int32_t* y = t.y;
-        if (laterHalf) {
-          top = std::min(top, t.ymin);
-          bottom = std::max(bottom, t.ymax);
-        }
         // All corners in one column: both edges stay on it, no run has a pixel.
         if (x[0] == x[1] && x[1] == x[2]) return;
         const uint32_t v[3] = {uint32_t(t.index[0]), uint32_t(t.index[1]), uint32_t(t.index[2])};
+        const auto row = [&](uint32_t p, uint32_t q) {
+          if constexpr (kWatch) WalkColourRow(vertices, p, q, s.ctx, ties);
+          else WalkColourRow(vertices, p, q, s.ctx);
+        };
         if (t.ymax - t.ymin == 1) {
           // One row high: the face loop passed only those with two corners on top, and the
           // run between those two is all it draws (in corner order).
           if (y[0] != t.ymin) {
-            if (x[1] != x[2]) WalkColourRow(vertices, v[1], v[2], s.ctx);
+            if (x[1] != x[2]) row(v[1], v[2]);
           } else if (y[2] != t.ymin) {
-            if (x[0] != x[1]) WalkColourRow(vertices, v[0], v[1], s.ctx);
+            if (x[0] != x[1]) row(v[0], v[1]);
           } else if (x[0] != x[2]) {
-            WalkColourRow(vertices, v[0], v[2], s.ctx);
+            row(v[0], v[2]);
           }
           return;
         }
         if (t.ymax - t.ymin == 2) {
-          WalkColourTwoRows(vertices, v[0], v[1], v[2], s.ctx);
+          if constexpr (kWatch) WalkColourTwoRows(vertices, v[0], v[1], v[2], s.ctx, ties);
+          else WalkColourTwoRows(vertices, v[0], v[1], v[2], s.ctx);
           return;
         }
-        WalkColourTriangle(vertices, v[0], v[1], v[2], s.ctx);
-      });
+        if constexpr (kWatch) WalkColourTriangle(vertices, v[0], v[1], v[2], s.ctx, ties);
+        else WalkColourTriangle(vertices, v[0], v[1], v[2], s.ctx);
+      };
+      if (laterHalf) {
+        ForEachBandFaceCorners(frame, s, [&](const BandFace& t) {
+          top = std::min(top, t.ymin);
+          bottom = std::max(bottom, t.ymax);
+          drawFace(t, std::false_type{});
+        });
+      } else if ((partAndFlags & kStripFlag) && part < uint32_t(frame.view.stripCount) &&
+                 frame.view.splitStrips && !s.culling) {
+        DrawStripInTwoSets(frame, s, part, drawFace, ties);
+      } else {
+        ForEachBandFaceCorners(frame, s, [&](const BandFace& t) { drawFace(t, std::false_type{}); });
+      }
       if (laterHalf) {
         const int32_t h = frame.layout.viewHeight;
         frame.view.laterRows[0] = std::clamp(top, 0, h);
@@ -448,6 +521,41 @@ void MergeLaterRows(ViewBuffers& view, int32_t width, int32_t first, int32_t las
   }
 }
 
+// Frames drawn in plain order after a strip drawn in two sets met a tie that changed a pixel
+// (and so was drawn twice): an object with faces that tie at the same place, such as a face
+// doubled the other way round, would meet one every frame.
+constexpr int32_t kSplitPauseFrames = 64;
+
+// Whether this frame's strips draw in two sets: back faces drawn, no pause after a tie, and
+// room for the deferred faces and the tiles.
+bool ReadySplitStrips(const FrameState& frame, int strips) {
+  ViewBuffers& view = frame.view;
+  const int32_t w = frame.layout.viewWidth, h = frame.layout.viewHeight;
+  if (frame.settings.backfaceCulling == kCullingOn || frame.mesh.faceCount <= 0) return false;
+  if (view.splitPause > 0) {
+    --view.splitPause;
+    return false;
+  }
+  // A strip's rows may grow to the whole view as its cuts move.
+  const size_t room = size_t(frame.mesh.faceCount);
+  const size_t tiles = SplitTileRows(h) * SplitTileColumns(w);
+  try {
+    if (view.deferredFaces.size() < room * size_t(strips))
+      view.deferredFaces.resize(room * size_t(strips));
+    if (view.tileFarthest.size() < tiles * size_t(strips))
+      view.tileFarthest.resize(tiles * size_t(strips));
+  } catch (const std::bad_alloc&) {
+    std::vector<DeferredFace>().swap(view.deferredFaces);
+    std::vector<float>().swap(view.tileFarthest);
+    return false;
+  }
+  view.deferredRoom = room;
+  view.tileRoom = tiles;
+  std::fill_n(view.stripTies, kMostColourStrips, 0u);
+  std::fill_n(view.stripPassedOver, kMostColourStrips, 0u);
+  return true;
+}
+
 }  // namespace
 
 int ColourStripCount(int32_t faceCount) {
@@ -519,10 +627,13 @@ void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
     const double none[kMostColourStrips] = {};
     NextStripCuts(cuts, strips, frame.layout.viewHeight, none, cuts);  // equal unless placed
     std::fill_n(view.stripSeconds, kMostColourStrips, 0.0);
+    view.splitStrips = ReadySplitStrips(frame, strips);
     // Every strip is offered to a thread of its own: of several woken, one mostly finds a
     // free core at once, where a single worker often waits for one (and the caller then draws
     // every strip itself).
     RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, strips, kStripFlag);
+    for (int k = 0; k < strips && view.splitStrips; ++k)
+      if (view.stripTies[k] != 0) view.splitPause = kSplitPauseFrames;
     NextStripCuts(cuts, strips, frame.layout.viewHeight, view.stripSeconds, cuts);
     return;
   }

@@ -53,6 +53,15 @@ struct PlainFills {
 // taken in turn by whichever of the frame's threads is free (render/face_jobs.h).
 constexpr int kMostColourStrips = 8;
 
+// A face a colour strip puts off until its other faces are drawn (render/split_drawing.h): its
+// number, the nearest depth any of its pixels can have, and the first and last row and column
+// of the strip's 8 x 8 tiles it can draw in (rows counted from the strip's first).
+struct DeferredFace {
+  int32_t face;
+  float nearest;
+  uint16_t tileRow0, tileRow1, tileColumn0, tileColumn1;
+};
+
 // With n = viewWidth * viewHeight; each buffer keeps the spare room the drawing code relies on.
 struct ViewBuffers {
   std::vector<uint32_t> viewBuffer;    // 0x00RRGGBB, top row first
@@ -94,6 +103,19 @@ struct ViewBuffers {
   int32_t stripCount = 0;
   int32_t stripCuts[kMostColourStrips + 1] = {};
   double stripSeconds[kMostColourStrips] = {};
+
+  // The strips' drawing in two sets (render/split_drawing.h), for a frame that draws back
+  // faces: whether this frame's strips do it, room for each strip's deferred faces and its
+  // tiles' farthest depths (`deferredRoom` and `tileRoom` per strip), how many faces each strip
+  // passed over, the ties each strip found that made it draw again in plain order, and how
+  // many frames are left to draw in plain order after such a tie.
+  bool splitStrips = false;
+  size_t deferredRoom = 0, tileRoom = 0;
+  std::vector<DeferredFace> deferredFaces;
+  std::vector<float> tileFarthest;
+  uint32_t stripPassedOver[kMostColourStrips] = {};
+  uint32_t stripTies[kMostColourStrips] = {};
+  int32_t splitPause = 0;
 };
 
 // No face draws this colour (the walkers leave the top byte zero): a pixel of laterView that

@@ -332,3 +332,87 @@ TEST(WalkColourTriangle, EveryCornerOrderDrawsWhatTheGeneralWalkerDraws) {
         EXPECT_NE(fused.pixels, Target().pixels) << shape.what;
       }
 }
+
+TEST(WalkColourTriangle, CountsTheTiesThatChangeAPixel) {
+  // A second face drawn with the ties counted over a first one on the same corners: it must
+  // draw exactly what the plain walker draws, and count a tie only where it draws at the stored
+  // depth and changes the pixel or the depth's bits. Narrow faces (runs of a few pixels), wide
+  // ones (blocks of four), and faces of one and two rows (their own walkers).
+  struct Shape {
+    int32_t x[3], y[3];
+  };
+  const Shape shapes[] = {
+      {{40, 46, 41}, {20, 60, 100}},     // narrow
+      {{10, 280, 60}, {30, 50, 160}},    // wide
+      {{20, 200, 90}, {70, 70, 71}},     // one row
+      {{20, 24, 22}, {80, 80, 81}},      // one short row
+      {{15, 190, 100}, {100, 101, 102}},  // two rows
+  };
+  struct Second {
+    const char* name;
+    float depthShift;  // added to the first face's depths
+    bool otherColour, negativeZero;
+    int changes;       // whether the second face changes the buffers: 1, 0, -1 for either
+  };
+  // (-0 steps to +0 after one addition, so only a run's first pixel keeps it.)
+  const Second seconds[] = {
+      {"the same face again", 0.0f, false, false, 0},
+      {"other colours at the same depths", 0.0f, true, false, 1},
+      {"nearer by one", -1.0f, true, false, 1},
+      {"the same colours at -0 over 0", 0.0f, false, true, -1},
+  };
+  const BandRect band{0, Target::kHeight, 0, Target::kWidth};
+  for (const Shape& shape : shapes)
+    for (const Second& second : seconds) {
+      Target plain, watched;
+      Vertices vertices;
+      Corner first[3], other[3];
+      for (int k = 0; k < 3; ++k) {
+        const float z = second.negativeZero ? 0.0f : 50.0f + 10.0f * float(k);
+        first[k] = {shape.x[k], shape.y[k], _mm_setr_ps(z, 30.0f * k, 200.0f, 90.0f)};
+        const float z2 = second.negativeZero ? -0.0f : z + second.depthShift;
+        other[k] = {shape.x[k], shape.y[k],
+                    _mm_setr_ps(z2, second.otherColour ? 250.0f - 30.0f * k : 30.0f * k,
+                                200.0f, 90.0f)};
+      }
+      const uint32_t* a = vertices.Face(first[0], first[1], first[2]);
+      const uint32_t fa[3] = {a[0], a[1], a[2]};
+      const uint32_t* b = vertices.Face(other[0], other[1], other[2]);
+      const uint32_t fb[3] = {b[0], b[1], b[2]};
+      const bool oneRow = shape.y[2] - shape.y[0] == 1, twoRows = shape.y[2] - shape.y[0] == 2;
+      uint32_t ties = 0;
+      Target afterFirst;
+      for (Target* t : {&plain, &watched}) {
+        const SpanContext ctx = t->Context(band);
+        const auto draw = [&](const uint32_t* f, uint32_t* count) {
+          if (oneRow) {
+            count ? WalkColourRow(vertices.View(), f[0], f[1], ctx, *count)
+                  : WalkColourRow(vertices.View(), f[0], f[1], ctx);
+          } else if (twoRows) {
+            count ? WalkColourTwoRows(vertices.View(), f[0], f[1], f[2], ctx, *count)
+                  : WalkColourTwoRows(vertices.View(), f[0], f[1], f[2], ctx);
+          } else {
+            count ? WalkColourTriangle(vertices.View(), f[0], f[1], f[2], ctx, *count)
+                  : WalkColourTriangle(vertices.View(), f[0], f[1], f[2], ctx);
+          }
+        };
+        draw(fa, nullptr);
+        if (t == &watched) afterFirst = *t;
+        draw(fb, t == &watched ? &ties : nullptr);
+      }
+      const std::string where = std::string(second.name) + ", corners at x " +
+                                std::to_string(shape.x[0]) + ", y " + std::to_string(shape.y[0]);
+      EXPECT_TRUE(watched.pixels == plain.pixels) << where;
+      EXPECT_EQ(std::memcmp(watched.depth.data(), plain.depth.data(), plain.depth.size() * 4), 0)
+          << where;
+      EXPECT_NE(plain.pixels, Target().pixels) << where;
+      const bool changed =
+          watched.pixels != afterFirst.pixels ||
+          std::memcmp(watched.depth.data(), afterFirst.depth.data(), plain.depth.size() * 4) != 0;
+      if (second.changes >= 0) {
+        EXPECT_EQ(changed, second.changes == 1) << where;
+      }
+      // At the same depths every change is a tie that changed a pixel; nearer, none is a tie.
+      EXPECT_EQ(ties > 0, changed && second.depthShift == 0.0f) << where << ": " << ties << " ties";
+    }
+}
