@@ -19,10 +19,18 @@ inline uint32_t FloatBits(float z) {
   return bits;
 }
 
+// Ties that changed the pixels from `first` to `last` (at most four, on one row).
+[[gnu::noinline]] void NoteTies(ColourTies* ties, const float* first, const float* last) {
+  ++ties->count;
+  const size_t from = size_t(first - ties->depth), to = size_t(last - ties->depth);
+  if (from < ties->first) ties->first = from;
+  if (to > ties->last) ties->last = to;
+}
+
 // One pixel: drawn when its depth is at or in front of the stored one. kWatch: a pixel drawn
-// at the depth already stored that changes the stored pixel or depth bits counts in *ties.
+// at the depth already stored that changes the stored pixel or depth bits goes in *ties.
 template <bool kWatch>
-inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v, uint32_t* ties) {
+inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v, ColourTies* ties) {
   const float z = _mm_cvtss_f32(v);
   if (z <= *depth) {
     // The depth lane packs into the lowest byte, the colour bytes above it; shifted down in
@@ -32,7 +40,8 @@ inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v, uint32_t* ties)
     c = _mm_packus_epi16(c, c);
     const uint32_t colour = uint32_t(_mm_cvtsi128_si32(_mm_srli_epi32(c, 8)));
     if constexpr (kWatch) {
-      if (z == *depth && (colour != *pixel || FloatBits(z) != FloatBits(*depth))) ++*ties;
+      if (z == *depth && (colour != *pixel || FloatBits(z) != FloatBits(*depth)))
+        NoteTies(ties, depth, depth);
     }
     *depth = z;
     *pixel = colour;
@@ -45,7 +54,7 @@ inline void ColourPixel(float* depth, uint32_t* pixel, __m128 v, uint32_t* ties)
 // whole or drawn whole, nearly all of them, are tested and written with one vector each.
 template <bool kWatch>
 [[gnu::always_inline]] inline __m128 ColourBlock(float* depth, uint32_t* pixel, __m128 v,
-                                                 __m128 step, uint32_t* ties) {
+                                                 __m128 step, ColourTies* ties) {
   const __m128 v0 = v;
   const __m128 v1 = _mm_add_ps(v0, step);
   const __m128 v2 = _mm_add_ps(v1, step);
@@ -68,7 +77,10 @@ template <bool kWatch>
       const __m128 same =
           _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(old, _mm_castps_si128(colour))),
                      _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(stored), _mm_castps_si128(z))));
-      if (_mm_movemask_ps(_mm_andnot_ps(same, tied)) != 0) ++*ties;
+      const int changed = _mm_movemask_ps(_mm_andnot_ps(same, tied));
+      if (changed != 0)
+        NoteTies(ties, depth + __builtin_ctz(unsigned(changed)),
+                 depth + (31 - __builtin_clz(unsigned(changed))));
     }
   }
   if (passed == 15) {
@@ -87,7 +99,7 @@ template <bool kWatch>
 // `count` pixels from `depth` / `pixel` on: blocks of four, then the last few one by one.
 template <bool kWatch>
 [[gnu::noinline]] void LongColourRun(float* depth, uint32_t* pixel, int32_t count, __m128 v,
-                                     __m128 step, uint32_t* ties) {
+                                     __m128 step, ColourTies* ties) {
   int32_t i = 0;
   for (; i + 4 <= count; i += 4) v = ColourBlock<kWatch>(depth + i, pixel + i, v, step, ties);
   for (; i < count; ++i) {
@@ -102,7 +114,7 @@ template <bool kWatch>
 // gradients further, as PrepareRun does.
 template <bool kWatch>
 inline void ColourRun(const SpanContext& ctx, size_t row, int32_t xl, int32_t xr, __m128 left,
-                      __m128 right, uint32_t* ties) {
+                      __m128 right, ColourTies* ties) {
   const int32_t length = xr - xl;
   const __m128 step = _mm_mul_ps(_mm_sub_ps(right, left), _mm_set1_ps(1.0f / float(length)));
   __m128 v = left;
@@ -165,7 +177,7 @@ inline void EdgeSteps(const Corner& upper, const Corner& lower, int32_t& slope,
 // values there.
 template <bool kWatch>
 inline void ColourRowBetween(const SpanContext& ctx, size_t row, int32_t longX, int32_t shortX,
-                             __m128 longV, __m128 shortV, uint32_t* ties) {
+                             __m128 longV, __m128 shortV, ColourTies* ties) {
   const int32_t xl = longX >> 10, xr = shortX >> 10;
   if (xl < xr) {
     if (xl < ctx.band.xmax && xr > ctx.band.xmin)
@@ -193,7 +205,7 @@ inline void HalfWayDown(const Corner& upper, const Corner& lower, int32_t& x,
 
 template <bool kWatch>
 [[gnu::always_inline]] inline void Triangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
-                                            const SpanContext& ctx, uint32_t* ties) {
+                                            const SpanContext& ctx, ColourTies* ties) {
   int32_t ya = RowOf(v, a), yb = RowOf(v, b), yc = RowOf(v, c);
   SortIndicesByRow(a, b, c, ya, yb, yc);
   if (ya == yc) return;
@@ -245,7 +257,7 @@ template <bool kWatch>
 }
 
 template <bool kWatch>
-inline void Row(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx, uint32_t* ties) {
+inline void Row(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx, ColourTies* ties) {
   const int32_t y = RowOf(v, p);
   if (y >= ctx.band.ymin && y < ctx.band.ymax && ctx.band.xmin < ctx.band.xmax) {
     const Corner left = CornerOf(v, p, y), right = CornerOf(v, q, y);
@@ -256,7 +268,7 @@ inline void Row(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx
 
 template <bool kWatch>
 inline void TwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c, const SpanContext& ctx,
-                    uint32_t* ties) {
+                    ColourTies* ties) {
   if (ctx.band.xmax <= ctx.band.xmin) return;
   Corner top, middle, bottom;
   SortedCorners(v, a, b, c, top, middle, bottom);
@@ -300,16 +312,19 @@ void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
 }
 
 void WalkColourTriangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
-                        const SpanContext& ctx, uint32_t& changedTies) {
-  Triangle<true>(v, a, b, c, ctx, &changedTies);
+                        const SpanContext& ctx, ColourTies& ties) {
+  ties.depth = ctx.depth;
+  Triangle<true>(v, a, b, c, ctx, &ties);
 }
 
 void WalkColourRow(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx,
-                   uint32_t& changedTies) {
-  Row<true>(v, p, q, ctx, &changedTies);
+                   ColourTies& ties) {
+  ties.depth = ctx.depth;
+  Row<true>(v, p, q, ctx, &ties);
 }
 
 void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
-                       const SpanContext& ctx, uint32_t& changedTies) {
-  TwoRows<true>(v, a, b, c, ctx, &changedTies);
+                       const SpanContext& ctx, ColourTies& ties) {
+  ties.depth = ctx.depth;
+  TwoRows<true>(v, a, b, c, ctx, &ties);
 }

@@ -7,6 +7,7 @@
 
 #include "raster/simd.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "raster/walk_triangle.h"
@@ -38,13 +39,22 @@ void WalkColourRow(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& 
 void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
                        const SpanContext& ctx);
 
-// The three walkers above, each also counting in `changedTies` the pixels it draws at exactly
-// the depth already stored there while changing the stored pixel or the depth's bits (0 over
-// -0): where such a pixel ends up depends on which face comes last, so a caller that draws
-// faces out of their order can tell whether its order changed the picture.
+// The ties a walker drew that changed a pixel (see below): how many, and the first and last
+// pixel index (into the span context's buffers, counted from the start of the view) among them.
+// `depth` is the buffer the indices count in; the walkers set it.
+struct ColourTies {
+  uint32_t count = 0;
+  size_t first = SIZE_MAX, last = 0;
+  const float* depth = nullptr;
+};
+
+// The three walkers above, each also noting in `ties` the pixels it draws at exactly the depth
+// already stored there while changing the stored pixel or the depth's bits (0 over -0): where
+// such a pixel ends up depends on which face comes last, so a caller that draws faces out of
+// their order can tell whether, and where, its order changed the picture.
 void WalkColourTriangle(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
-                        const SpanContext& ctx, uint32_t& changedTies);
+                        const SpanContext& ctx, ColourTies& ties);
 void WalkColourRow(ColourVertices v, uint32_t p, uint32_t q, const SpanContext& ctx,
-                   uint32_t& changedTies);
+                   ColourTies& ties);
 void WalkColourTwoRows(ColourVertices v, uint32_t a, uint32_t b, uint32_t c,
-                       const SpanContext& ctx, uint32_t& changedTies);
+                       const SpanContext& ctx, ColourTies& ties);

@@ -175,12 +175,12 @@ void ForEachBandFace(const FrameState& frame, const JobSetup& s, Draw&& draw) {
 
 // Strip `part`'s faces in two sets (render/split_drawing.h): those that turn toward the viewer
 // on the screen first, in order, then the others in order, each passed over when hidden whole,
-// the rest drawn by drawFace(face, std::true_type) counting the ties that change a pixel in
-// `ties`. After such a tie every face is drawn again in order (drawFace(face,
-// std::false_type)); stripTies[part] tells the frame.
+// the rest drawn by drawFace(face, std::true_type) noting in `ties` the ties that change a pixel.
+// After such ties the rows they lie on are drawn again in order (drawFace(face,
+// std::false_type)); stripTies[part] and stripRedrawnRows[part] tell the frame.
 template <class DrawFace>
-void DrawStripInTwoSets(const FrameState& frame, const JobSetup& s, uint32_t part,
-                        DrawFace&& drawFace, uint32_t& ties) {
+void DrawStripInTwoSets(const FrameState& frame, JobSetup& s, uint32_t part, DrawFace&& drawFace,
+                        const ColourTies& ties) {
   ViewBuffers& view = frame.view;
   DeferredFace* deferred = view.deferredFaces.data() + size_t(part) * view.deferredRoom;
   const float* values = frame.frameVertices.colour.data();
@@ -217,13 +217,23 @@ void DrawStripInTwoSets(const FrameState& frame, const JobSetup& s, uint32_t par
     t.ymax = Max3(t.y[0], t.y[1], t.y[2]);
     drawFace(t, std::true_type{});
   }
+  view.stripDeferred[part] = uint32_t(count);
   view.stripPassedOver[part] = passedOver;
-  if (ties == 0) return;
+  if (ties.count == 0) return;
   // Every depth is now the nearest of the buffer's and the faces' there, whatever the order; so
   // drawing every face again in order over it, only those at exactly that depth draw, the last
-  // of them last: the pixels and depths of drawing in order from the start.
-  view.stripTies[part] = ties;
+  // of them last: the pixels and depths of drawing in order from the start. The faces' pixels do
+  // not depend on the band, so only the rows of the ties need it.
+  const BandRect band = s.band;
+  const int32_t pitch = std::max(s.ctx.pitch, 1);
+  s.band.ymin = std::max(band.ymin, int32_t(ties.first / size_t(pitch)));
+  s.band.ymax = std::min(band.ymax, int32_t(ties.last / size_t(pitch)) + 1);
+  s.ctx.band = s.band;
+  view.stripTies[part] = ties.count;
+  view.stripRedrawnRows[part] = uint32_t(std::max(s.band.ymax - s.band.ymin, 0));
   ForEachBandFaceCorners(frame, s, [&](const BandFace& t) { drawFace(t, std::false_type{}); });
+  s.band = band;
+  s.ctx.band = band;
 }
 
 inline void SetColour(WalkCorner& c, uint32_t texel) {
@@ -390,7 +400,7 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags) {
       // the rows its faces span, which are all the rows the merge has to look at.
       int32_t top = INT32_MAX, bottom = INT32_MIN;
       const ColourVertices vertices = {frame.frameVertices.pixel.data(), colour};
-      uint32_t ties = 0;
+      ColourTies ties;
       // Most faces of a fine mesh are one or two rows high or narrower than a pixel: those go
       // without the walker's set-up, and the ones that draw nothing without reading their values.
       // With `watch` std::true_type the walkers count in `ties` the ties that change a pixel.
@@ -521,9 +531,7 @@ void MergeLaterRows(ViewBuffers& view, int32_t width, int32_t first, int32_t las
   }
 }
 
-// Frames drawn in plain order after a strip drawn in two sets met a tie that changed a pixel
-// (and so was drawn twice): an object with faces that tie at the same place, such as a face
-// doubled the other way round, would meet one every frame.
+// Frames drawn in plain order after a frame whose strips drawn in two sets did not pay.
 constexpr int32_t kSplitPauseFrames = 64;
 
 // Whether this frame's strips draw in two sets: back faces drawn, no pause after a tie, and
@@ -552,7 +560,9 @@ bool ReadySplitStrips(const FrameState& frame, int strips) {
   view.deferredRoom = room;
   view.tileRoom = tiles;
   std::fill_n(view.stripTies, kMostColourStrips, 0u);
+  std::fill_n(view.stripRedrawnRows, kMostColourStrips, 0u);
   std::fill_n(view.stripPassedOver, kMostColourStrips, 0u);
+  std::fill_n(view.stripDeferred, kMostColourStrips, 0u);
   return true;
 }
 
@@ -632,8 +642,18 @@ void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
     // free core at once, where a single worker often waits for one (and the caller then draws
     // every strip itself).
     RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, strips, kStripFlag);
-    for (int k = 0; k < strips && view.splitStrips; ++k)
-      if (view.stripTies[k] != 0) view.splitPause = kSplitPauseFrames;
+    // Ties over a quarter of the view's rows (faces doubled the other way round, say) would
+    // cost that much again every frame, and where fewer than half of the deferred faces are
+    // passed over (a thin object, whose back lies close behind its front) the second set costs
+    // more than it saves: the next frames draw in plain order, and then try again.
+    uint64_t redrawn = 0, deferred = 0, passedOver = 0;
+    for (int k = 0; k < strips && view.splitStrips; ++k) {
+      redrawn += view.stripRedrawnRows[k];
+      deferred += view.stripDeferred[k];
+      passedOver += view.stripPassedOver[k];
+    }
+    if (redrawn * 4 > uint64_t(frame.layout.viewHeight) || passedOver * 2 < deferred)
+      view.splitPause = kSplitPauseFrames;
     NextStripCuts(cuts, strips, frame.layout.viewHeight, view.stripSeconds, cuts);
     return;
   }

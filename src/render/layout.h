@@ -107,14 +107,17 @@ struct ViewBuffers {
   // The strips' drawing in two sets (render/split_drawing.h), for a frame that draws back
   // faces: whether this frame's strips do it, room for each strip's deferred faces and its
   // tiles' farthest depths (`deferredRoom` and `tileRoom` per strip), how many faces each strip
-  // passed over, the ties each strip found that made it draw again in plain order, and how
-  // many frames are left to draw in plain order after such a tie.
+  // deferred and passed over, the ties each strip found that changed a pixel and the rows it
+  // drew again in plain order for them, and how many frames are left to draw in plain order
+  // after a frame where drawing in two sets did not pay.
   bool splitStrips = false;
   size_t deferredRoom = 0, tileRoom = 0;
   std::vector<DeferredFace> deferredFaces;
   std::vector<float> tileFarthest;
+  uint32_t stripDeferred[kMostColourStrips] = {};
   uint32_t stripPassedOver[kMostColourStrips] = {};
   uint32_t stripTies[kMostColourStrips] = {};
+  uint32_t stripRedrawnRows[kMostColourStrips] = {};
   int32_t splitPause = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -380,11 +381,11 @@ TEST(WalkColourTriangle, CountsTheTiesThatChangeAPixel) {
       const uint32_t* b = vertices.Face(other[0], other[1], other[2]);
       const uint32_t fb[3] = {b[0], b[1], b[2]};
       const bool oneRow = shape.y[2] - shape.y[0] == 1, twoRows = shape.y[2] - shape.y[0] == 2;
-      uint32_t ties = 0;
+      ColourTies ties;
       Target afterFirst;
       for (Target* t : {&plain, &watched}) {
         const SpanContext ctx = t->Context(band);
-        const auto draw = [&](const uint32_t* f, uint32_t* count) {
+        const auto draw = [&](const uint32_t* f, ColourTies* count) {
           if (oneRow) {
             count ? WalkColourRow(vertices.View(), f[0], f[1], ctx, *count)
                   : WalkColourRow(vertices.View(), f[0], f[1], ctx);
@@ -413,6 +414,24 @@ TEST(WalkColourTriangle, CountsTheTiesThatChangeAPixel) {
         EXPECT_EQ(changed, second.changes == 1) << where;
       }
       // At the same depths every change is a tie that changed a pixel; nearer, none is a tie.
-      EXPECT_EQ(ties > 0, changed && second.depthShift == 0.0f) << where << ": " << ties << " ties";
+      EXPECT_EQ(ties.count > 0, changed && second.depthShift == 0.0f)
+          << where << ": " << ties.count << " ties";
+      // The ties lie between the first and last pixel that changed.
+      if (ties.count > 0) {
+        size_t first = SIZE_MAX, last = 0;
+        for (size_t k = 0; k < plain.pixels.size(); ++k)
+          if (watched.pixels[k] != afterFirst.pixels[k] ||
+              std::memcmp(&watched.depth[k], &afterFirst.depth[k], 4) != 0) {
+            first = std::min(first, k);
+            last = std::max(last, k);
+          }
+        EXPECT_GE(ties.first, first) << where;
+        EXPECT_LE(ties.last, last) << where;
+        EXPECT_LE(ties.first, ties.last) << where;
+        if (second.otherColour) {  // every pixel changed is a tie
+          EXPECT_EQ(ties.first, first) << where;
+          EXPECT_EQ(ties.last, last) << where;
+        }
+      }
     }
 }

@@ -160,12 +160,47 @@ void BuildReversedTwins(Mesh& m) {
   }
 }
 
+// One wavy sheet facing the viewer, and a reversed twin (on vertices of its own with leaned
+// normals) of a few of its quads only: ties on a few rows of the view.
+void BuildSheetWithATwinPatch(Mesh& m) {
+  constexpr int kGrid = 40, kSide = kGrid + 1;
+  std::vector<Vec3> vertices;
+  for (int i = 0; i < kSide; ++i)
+    for (int j = 0; j < kSide; ++j) {
+      const float x = -0.9f + 1.8f * float(j) / kGrid, y = -0.9f + 1.8f * float(i) / kGrid;
+      vertices.push_back({x, y, 0.2f * std::sin(3.0f * x) * std::cos(2.0f * y)});
+    }
+  std::vector<Face> faces;
+  for (int i = 0; i < kGrid; ++i)
+    for (int j = 0; j < kGrid; ++j) {
+      const int32_t v00 = i * kSide + j, v01 = v00 + 1, v10 = v00 + kSide, v11 = v10 + 1;
+      faces.push_back({v00, v10, v11});
+      faces.push_back({v00, v11, v01});
+    }
+  // Quads 19..21 of rows 19..20, their corners copied.
+  const int32_t copies = int32_t(vertices.size());
+  for (int i = 19; i <= 21; ++i)
+    for (int j = 19; j <= 22; ++j) vertices.push_back(vertices[size_t(i * kSide + j)]);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int32_t v00 = copies + i * 4 + j, v01 = v00 + 1, v10 = v00 + 4, v11 = v10 + 1;
+      faces.insert(faces.begin() + 700, Face{v11, v10, v00});
+      faces.push_back({v01, v11, v00});
+    }
+  SetMesh(m, vertices, faces);
+  SetNormalsFromGeometry(m);
+  for (size_t k = size_t(copies); k < vertices.size(); ++k) {
+    const Vec3 n = m.vertexNormals[k];
+    m.vertexNormals[k] = Unit({n.x + 0.4f, n.y - 0.3f, -n.z});
+  }
+}
+
 struct FrameCase {
   const char* name;
   void (*build)(Mesh&);
   bool motionBlur;
   bool expectPassedOver;  // faces hidden whole behind the first set
-  bool expectTies;        // ties that send the strips back to plain order
+  bool expectTies;        // ties between the sets that change pixels, in some mode and view
 };
 
 }  // namespace
@@ -174,10 +209,13 @@ TEST(SplitDrawing, FramesMatchDrawingEveryFaceInOrder) {
   const FrameCase kCases[] = {
       {"torus", [](Mesh& m) { BuildTorus(m, 90, 60); }, false, true, false},
       {"reversed twins", BuildReversedTwins, false, false, true},
+      {"a sheet with a reversed patch", BuildSheetWithATwinPatch, false, false, true},
       {"torus under motion blur", [](Mesh& m) { BuildTorus(m, 90, 60); }, true, true, false},
       {"reversed twins under motion blur", BuildReversedTwins, true, false, true},
   };
+  int pausedFrames = 0, redrawnInPart = 0;
   for (const FrameCase& c : kCases) {
+    int viewsWithTies = 0;
     for (int mode : {0, 2}) {
       Frame plain(320, 200), split(320, 200);
       for (Frame* f : {&plain, &split}) {
@@ -185,9 +223,8 @@ TEST(SplitDrawing, FramesMatchDrawingEveryFaceInOrder) {
         f->wb.menu[ItemMotionBlur] = c.motionBlur ? 0 : 1;
         f->wb.menu[ItemBackfaceCulling] = 1;  // off: back faces drawn
       }
-      int viewsWithTies = 0;
       for (int view = 0; view < 3; ++view) {
-        uint32_t passedOver = 0, ties = 0;
+        uint32_t deferred = 0, passedOver = 0, ties = 0, redrawn = 0;
         for (Frame* f : {&plain, &split}) {
           f->wb.viewState.angleX = uint32_t(20 + 40 * view);
           f->wb.viewState.angleY = uint32_t(30 + 25 * view);
@@ -196,8 +233,10 @@ TEST(SplitDrawing, FramesMatchDrawingEveryFaceInOrder) {
           f->Draw(mode);
         }
         for (int k = 0; k < split.wb.view.stripCount; ++k) {
+          deferred += split.wb.view.stripDeferred[k];
           passedOver += split.wb.view.stripPassedOver[k];
           ties += split.wb.view.stripTies[k];
+          redrawn += split.wb.view.stripRedrawnRows[k];
         }
         const std::string where = std::string(c.name) + ", mode " + std::to_string(mode) +
                                   ", view " + std::to_string(view);
@@ -211,11 +250,18 @@ TEST(SplitDrawing, FramesMatchDrawingEveryFaceInOrder) {
         if (c.expectPassedOver) {
           EXPECT_GT(passedOver, 100u) << where;
         }
-        // A strip that met a tie pauses the split drawing for the frames after it.
-        EXPECT_EQ(split.wb.view.splitPause > 0, ties > 0) << where;
+        // Only rows with ties are drawn again; ties over a quarter of the rows, or fewer than
+        // half of the deferred faces passed over, pause the split drawing.
+        EXPECT_EQ(redrawn > 0, ties > 0) << where;
+        const bool paused = split.wb.view.splitPause > 0;
+        EXPECT_EQ(paused, redrawn * 4 > 200 || passedOver * 2 < deferred) << where;
+        pausedFrames += paused;
+        redrawnInPart += ties > 0 && redrawn * 4 <= 200;
         viewsWithTies += ties > 0;
       }
-      EXPECT_EQ(viewsWithTies > 0, c.expectTies) << c.name << ", mode " << mode;
     }
+    EXPECT_EQ(viewsWithTies > 0, c.expectTies) << c.name;
   }
+  EXPECT_GT(pausedFrames, 0);
+  EXPECT_GT(redrawnInPart, 0);
 }
