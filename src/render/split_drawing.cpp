@@ -11,15 +11,14 @@ float TileFarthest(const float* depth, int32_t pitch, const BandRect& band, int3
                          ? tileColumn * kSplitTile + kSplitTile
                          : band.xmax;
   if (x1 - x0 == kSplitTile) {
-    // A whole tile: two vectors a row; a lane that is not a number shows in `unordered`.
-    __m128 farthest = _mm_set1_ps(-INFINITY), unordered = _mm_setzero_ps();
+    // A whole tile, two vectors a row. The vector maximum hands back its second operand where
+    // the first is not a number, so such depths drop out.
+    __m128 farthest = _mm_set1_ps(-INFINITY);
     for (int32_t y = y0; y < y1; ++y) {
       const float* row = depth + size_t(y) * size_t(pitch) + x0;
-      const __m128 a = _mm_loadu_ps(row), b = _mm_loadu_ps(row + 4);
-      unordered = _mm_or_ps(unordered, _mm_or_ps(_mm_cmpunord_ps(a, a), _mm_cmpunord_ps(b, b)));
-      farthest = _mm_max_ps(farthest, _mm_max_ps(a, b));
+      farthest = _mm_max_ps(_mm_loadu_ps(row), farthest);
+      farthest = _mm_max_ps(_mm_loadu_ps(row + 4), farthest);
     }
-    if (_mm_movemask_ps(unordered) != 0) return INFINITY;
     float lanes[4];
     _mm_storeu_ps(lanes, farthest);
     const float m01 = lanes[0] > lanes[1] ? lanes[0] : lanes[1];
@@ -29,11 +28,8 @@ float TileFarthest(const float* depth, int32_t pitch, const BandRect& band, int3
   float farthest = -INFINITY;
   for (int32_t y = y0; y < y1; ++y) {
     const float* row = depth + size_t(y) * size_t(pitch);
-    for (int32_t x = x0; x < x1; ++x) {
-      const float d = row[x];
-      if (d != d) return INFINITY;
-      if (d > farthest) farthest = d;
-    }
+    for (int32_t x = x0; x < x1; ++x)
+      if (row[x] > farthest) farthest = row[x];
   }
   return farthest;
 }

@@ -67,8 +67,8 @@ inline bool TurnsAway(const int32_t* x, const int32_t* y) {
           uint16_t(uint32_t(c1) / kSplitTile)};
 }
 
-// The farthest depth of tile (tileRow, tileColumn) of `band`, +infinity when one of its depths
-// is not a number.
+// The farthest depth of tile (tileRow, tileColumn) of `band`. A depth that is not a number does
+// not count: no face ever draws over it (-infinity when the tile holds nothing else).
 float TileFarthest(const float* depth, int32_t pitch, const BandRect& band, int32_t tileRow,
                    int32_t tileColumn);
 

@@ -84,23 +84,32 @@ TEST(SplitDrawing, TileFarthestSeesEveryDepthOfItsTile) {
   Lcg random{3};
   for (float& d : depth) d = 100.0f * random.Unit() - 30.0f;
   const BandRect band{3, 20, 0, kWidth};
-  for (int32_t tileRow = 0; tileRow < int32_t(SplitTileRows(band.ymax - band.ymin)); ++tileRow)
-    for (int32_t tileColumn = 0; tileColumn < int32_t(SplitTileColumns(kWidth)); ++tileColumn) {
-      float farthest = -INFINITY;
-      for (int32_t y = band.ymin + tileRow * kSplitTile;
-           y < std::min(band.ymax, band.ymin + (tileRow + 1) * kSplitTile); ++y)
-        for (int32_t x = tileColumn * kSplitTile; x < std::min(kWidth, (tileColumn + 1) * kSplitTile); ++x)
-          farthest = std::max(farthest, depth[size_t(y) * kWidth + size_t(x)]);
-      EXPECT_EQ(TileFarthest(depth.data(), kWidth, band, tileRow, tileColumn), farthest)
-          << "tile " << tileRow << "," << tileColumn;
-    }
-  // Rows outside the band do not count; a depth that is not a number leaves nothing to compare.
+  // The farthest of the tile's depths that are numbers (no face ever draws over another).
+  const auto farthest = [&](int32_t tileRow, int32_t tileColumn) {
+    float m = -INFINITY;
+    for (int32_t y = band.ymin + tileRow * kSplitTile;
+         y < std::min(band.ymax, band.ymin + (tileRow + 1) * kSplitTile); ++y)
+      for (int32_t x = tileColumn * kSplitTile; x < std::min(kWidth, (tileColumn + 1) * kSplitTile); ++x)
+        if (!std::isnan(depth[size_t(y) * kWidth + size_t(x)]))
+          m = std::max(m, depth[size_t(y) * kWidth + size_t(x)]);
+    return m;
+  };
+  const auto everyTile = [&](const char* what) {
+    for (int32_t tileRow = 0; tileRow < int32_t(SplitTileRows(band.ymax - band.ymin)); ++tileRow)
+      for (int32_t tileColumn = 0; tileColumn < int32_t(SplitTileColumns(kWidth)); ++tileColumn)
+        EXPECT_EQ(TileFarthest(depth.data(), kWidth, band, tileRow, tileColumn),
+                  farthest(tileRow, tileColumn))
+            << what << ", tile " << tileRow << "," << tileColumn;
+  };
+  everyTile("numbers");
+  // Rows outside the band do not count.
   depth[size_t(2) * kWidth + 1] = 1e9f;
   EXPECT_LT(TileFarthest(depth.data(), kWidth, band, 0, 0), 1e9f);
-  depth[size_t(band.ymin + 9) * kWidth + 4] = NAN;  // whole tile (1, 0)
-  depth[size_t(band.ymin + 1) * kWidth + 26] = NAN;  // cut tile (0, 3)
-  EXPECT_EQ(TileFarthest(depth.data(), kWidth, band, 1, 0), INFINITY);
-  EXPECT_EQ(TileFarthest(depth.data(), kWidth, band, 0, 3), INFINITY);
+  // Nor do depths that are not numbers, wherever they lie in a vector.
+  for (int32_t x : {0, 3, 4, 7, 9, 26}) depth[size_t(band.ymin + 9) * kWidth + size_t(x)] = NAN;
+  everyTile("with NaN");
+  std::fill(depth.begin(), depth.end(), NAN);
+  EXPECT_EQ(TileFarthest(depth.data(), kWidth, band, 1, 1), -INFINITY);
 }
 
 namespace {
