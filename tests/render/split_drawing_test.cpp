@@ -214,7 +214,7 @@ struct FrameCase {
 
 }  // namespace
 
-TEST(SplitDrawing, FramesMatchDrawingEveryFaceInOrder) {
+TEST(SplitDrawingJobs, FramesMatchDrawingEveryFaceInOrder) {
   const FrameCase kCases[] = {
       {"torus", [](Mesh& m) { BuildTorus(m, 90, 60); }, false, true, false},
       {"reversed twins", BuildReversedTwins, false, false, true},
