@@ -534,8 +534,8 @@ void MergeLaterRows(ViewBuffers& view, int32_t width, int32_t first, int32_t las
 // Frames drawn in plain order after a frame whose strips drawn in two sets did not pay.
 constexpr int32_t kSplitPauseFrames = 64;
 
-// Whether this frame's strips draw in two sets: back faces drawn, no pause after a tie, and
-// room for the deferred faces and the tiles.
+// Whether this frame's strips draw in two sets: back faces drawn, no pause running (see
+// kSplitPauseFrames), and room for the deferred faces and the tiles.
 bool ReadySplitStrips(const FrameState& frame, int strips) {
   ViewBuffers& view = frame.view;
   const int32_t w = frame.layout.viewWidth, h = frame.layout.viewHeight;

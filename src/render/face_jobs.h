@@ -37,7 +37,9 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags);
 // free first (a thread that starts late takes fewer; ColourStripCount); with `splitByOrder`
 // (worth it on large objects, where each strip's job would read every face only to pass over
 // most of them) those two modes draw the two halves of the faces instead and lay the later half
-// over the view in a second pass. The pixels and depths are the same either way.
+// over the view in a second pass. With back faces drawn, a strip draws the faces turned away on
+// the screen after the others, passing over those hidden whole (render/split_drawing.h). The
+// pixels and depths are the same either way.
 void DrawColourFaces(const FrameState& frame, bool splitByOrder);
 
 // How many strips the colour modes draw an object of `faceCount` faces in: each strip's job
