@@ -1,6 +1,8 @@
 #include "raster/walk_colour_triangle.h"
 
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "raster/span_run.h"
@@ -111,22 +113,24 @@ template <bool kWatch>
 // Pixels xl <= x < xr of the row starting at index `row` (xl < xr, the run reaches the band's
 // columns, of which there is at least one), values going from `left` at xl to `right` at xr.
 // The gradient is taken over the unclipped run, and a run clipped on the left starts that many
-// gradients further, as PrepareRun does.
-template <bool kWatch>
+// gradients further, as PrepareRun does. kClip false: the run lies inside the band's columns.
+template <bool kWatch, bool kClip>
 inline void ColourRun(const SpanContext& ctx, size_t row, int32_t xl, int32_t xr, __m128 left,
                       __m128 right, ColourTies* ties) {
   const int32_t length = xr - xl;
   const __m128 step = _mm_mul_ps(_mm_sub_ps(right, left), _mm_set1_ps(1.0f / float(length)));
   __m128 v = left;
-  int32_t x = xl;
-  if (xl < ctx.band.xmin) {
-    v = _mm_add_ps(v, _mm_mul_ps(_mm_set1_ps(float(ctx.band.xmin - xl)), step));
-    x = ctx.band.xmin;
+  int32_t x = xl, end = xr;
+  if constexpr (kClip) {
+    if (xl < ctx.band.xmin) {
+      v = _mm_add_ps(v, _mm_mul_ps(_mm_set1_ps(float(ctx.band.xmin - xl)), step));
+      x = ctx.band.xmin;
+    }
+    if (xr > ctx.band.xmax) end = ctx.band.xmax;
   }
-  const int32_t end = xr < ctx.band.xmax ? xr : ctx.band.xmax;
   uint32_t* pixel = ctx.pixels + row;
   float* depth = ctx.depth + row;
-  if (length >= kLongRun && end - x >= kLongRun) {
+  if ((!kClip || length >= kLongRun) && end - x >= kLongRun) {
     LongColourRun<kWatch>(depth + x, pixel + x, end - x, v, step, ties);
     return;
   }
@@ -174,18 +178,28 @@ inline void EdgeSteps(const Corner& upper, const Corner& lower, int32_t& slope,
 
 // The row starting at index `row` of a face (inside the band's rows; the band has columns)
 // between its long and short edge at the fixed-point columns longX and shortX, with the edges'
-// values there.
-template <bool kWatch>
+// values there. kClip false: the face lies inside the band's columns (InsideColumns).
+template <bool kWatch, bool kClip = true>
 inline void ColourRowBetween(const SpanContext& ctx, size_t row, int32_t longX, int32_t shortX,
                              __m128 longV, __m128 shortV, ColourTies* ties) {
   const int32_t xl = longX >> 10, xr = shortX >> 10;
   if (xl < xr) {
-    if (xl < ctx.band.xmax && xr > ctx.band.xmin)
-      ColourRun<kWatch>(ctx, row, xl, xr, longV, shortV, ties);
+    if (!kClip || (xl < ctx.band.xmax && xr > ctx.band.xmin))
+      ColourRun<kWatch, kClip>(ctx, row, xl, xr, longV, shortV, ties);
   } else if (xr < xl) {
-    if (xr < ctx.band.xmax && xl > ctx.band.xmin)
-      ColourRun<kWatch>(ctx, row, xr, xl, shortV, longV, ties);
+    if (!kClip || (xr < ctx.band.xmax && xl > ctx.band.xmin))
+      ColourRun<kWatch, kClip>(ctx, row, xr, xl, shortV, longV, ties);
   }
+}
+
+// Whether every run of the face with corners t, m, b lies inside the band's columns: the edges
+// stray from the corners' columns only by their slope rounding (well under (width + height) /
+// 1024 pixels over the face) and the rounding down to a column.
+inline bool InsideColumns(const SpanContext& ctx, int32_t xa, int32_t xb, int32_t xc,
+                          int32_t height) {
+  const int32_t xmin = std::min(xa, std::min(xb, xc)), xmax = std::max(xa, std::max(xb, xc));
+  const int32_t margin = (xmax - xmin + height) / 1024 + 2;
+  return xmin - margin >= ctx.band.xmin && xmax + margin <= ctx.band.xmax;
 }
 
 // Index of the first pixel of row y (a row of the band).
@@ -245,15 +259,21 @@ template <bool kWatch>
   const size_t pitch = size_t(ctx.pitch);
   size_t row = size_t(y) * pitch;
   int32_t toMiddle = yMid - y;  // at or below zero once the middle corner is passed
-  for (int32_t n = (btm->y < ymax ? btm->y : ymax) - y; n > 0; --n) {
-    ColourRowBetween<kWatch>(ctx, row, longX, shortX, longV, shortV, ties);
-    row += pitch;
-    longX += longSlope;
-    shortX += shortSlope;
-    longV = _mm_add_ps(longV, longGrad);
-    shortV = _mm_add_ps(shortV, shortGrad);
-    if (--toMiddle == 0) restart();
-  }
+  const auto rows = [&](auto clip) {
+    for (int32_t n = (btm->y < ymax ? btm->y : ymax) - y; n > 0; --n) {
+      ColourRowBetween<kWatch, decltype(clip)::value>(ctx, row, longX, shortX, longV, shortV,
+                                                      ties);
+      row += pitch;
+      longX += longSlope;
+      shortX += shortSlope;
+      longV = _mm_add_ps(longV, longGrad);
+      shortV = _mm_add_ps(shortV, shortGrad);
+      if (--toMiddle == 0) restart();
+    }
+  };
+  // Most faces lie clear of the band's sides: their rows go without the column tests.
+  if (InsideColumns(ctx, top.x, middle.x, bottom.x, bottom.y - top.y)) rows(std::false_type{});
+  else rows(std::true_type{});
 }
 
 template <bool kWatch>

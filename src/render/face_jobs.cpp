@@ -122,10 +122,13 @@ void ForEachBandFaceCorners(const FrameState& frame, const JobSetup& s, Draw&& d
   const int32_t bandTop = s.band.ymin, bandBottom = s.band.ymax;
   const bool narrowBand = s.band.xmin > 0 || s.band.xmax < frame.layout.viewWidth;
   const bool culling = s.culling;
+  // Held here: the walkers' stores could write the vector's own pointer for all the compiler
+  // knows, which would then be read again for every face.
+  const Vec3* faceNormals = mesh.viewFaceNormals.data();
   for (int32_t f = s.firstFace; f < s.lastFace; ++f) {
     // The back faces go first: the test reads only the face's own normal, and on a closed
     // object it passes over about half of the faces before their corners are read.
-    if (culling && !IsFrontFacing(mesh, f)) continue;
+    if (culling && !std::signbit(faceNormals[f].z)) continue;
     const Face face = faces[f];
     const uint32_t a = uint32_t(face.a), b = uint32_t(face.b), c = uint32_t(face.c);
     if ((a >= vertexCount) | (b >= vertexCount) | (c >= vertexCount)) continue;

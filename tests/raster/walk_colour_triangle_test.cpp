@@ -287,6 +287,49 @@ TEST(WalkColourTriangle, BandsWithoutColumnsOrRowsGetNothing) {
   }
 }
 
+TEST(WalkColourTriangle, FacesCloseBesideTheBandColumnsDrawWhatTheGeneralWalkerDraws) {
+  // Faces that lie inside the band's columns go without the column tests; the ones whose
+  // corners come within a few pixels of a side, tall slivers whose edges' rounding strays
+  // furthest, must still write nothing beyond it and draw what the general walker draws.
+  uint32_t seed = 77;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return int32_t((seed >> 8) % uint32_t(range));
+  };
+  const BandRect band = {0, 200, 40, 260};
+  Target general, fused;
+  Vertices vertices;
+  for (int i = 0; i < 4000; ++i) {
+    const int32_t side = i % 2 == 0 ? band.xmin : band.xmax;
+    const int32_t height = 1 + next(i % 3 == 0 ? 199 : 12);
+    const int32_t top = next(Target::kHeight - height);
+    WalkCorner w[3];
+    Corner c[3];
+    for (int k = 0; k < 3; ++k) {
+      w[k].x = side - 4 + next(9);
+      w[k].y = k == 0 ? top : k == 1 ? top + height : top + next(height + 1);
+      w[k].values[0] = float(next(500)) * 0.5f;
+      for (int j = 1; j < 4; ++j) w[k].values[j] = float(next(256));
+      c[k] = {w[k].x, w[k].y,
+              _mm_setr_ps(w[k].values[0], w[k].values[1], w[k].values[2], w[k].values[3])};
+    }
+    WalkTriangle<4>(w[0], w[1], w[2], general.Context(band), TexelSpanColour);
+    const uint32_t* f = vertices.Face(c[0], c[1], c[2]);
+    WalkColourTriangle(vertices.View(), f[0], f[1], f[2], fused.Context(band));
+  }
+  ASSERT_EQ(fused.pixels, general.pixels);
+  ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
+                           fused.depth.size() * sizeof(float)));
+  int written = 0;
+  for (int y = 0; y < Target::kHeight; ++y)
+    for (int x = 0; x < Target::kWidth; ++x) {
+      const bool drawn = fused.depth[size_t(y) * Target::kWidth + size_t(x)] != 250.0f;
+      if (x < band.xmin || x >= band.xmax) ASSERT_FALSE(drawn) << x << "," << y;
+      written += drawn;
+    }
+  EXPECT_GT(written, 1000);
+}
+
 TEST(WalkColourTriangle, EveryCornerOrderDrawsWhatTheGeneralWalkerDraws) {
   // The corners are sorted by row as vertex indices: each of the six orders of a face's corners,
   // with two corners on the top row, two on the bottom row, all on different rows and the
