@@ -11,13 +11,14 @@ float TileFarthest(const float* depth, int32_t pitch, const BandRect& band, int3
                          ? tileColumn * kSplitTile + kSplitTile
                          : band.xmax;
   if (x1 - x0 == kSplitTile) {
-    // A whole tile, two vectors a row. The vector maximum hands back its second operand where
-    // the first is not a number, so such depths drop out.
+    // A whole tile, four depths a vector. The vector maximum hands back its second operand
+    // where the first is not a number, so such depths drop out.
+    static_assert(kSplitTile % 4 == 0, "whole vectors a row");
     __m128 farthest = _mm_set1_ps(-INFINITY);
     for (int32_t y = y0; y < y1; ++y) {
       const float* row = depth + size_t(y) * size_t(pitch) + x0;
-      farthest = _mm_max_ps(_mm_loadu_ps(row), farthest);
-      farthest = _mm_max_ps(_mm_loadu_ps(row + 4), farthest);
+      for (int32_t x = 0; x < kSplitTile; x += 4)
+        farthest = _mm_max_ps(_mm_loadu_ps(row + x), farthest);
     }
     float lanes[4];
     _mm_storeu_ps(lanes, farthest);
