@@ -190,16 +190,13 @@ inline Float4 LaneMask(Float4 a, Float4 b, Test test) {
 }
 }  // namespace detail
 
-// All ones in each lane where a <= b (a == b; either is NaN), zero elsewhere; the first two
-// never hold for a NaN.
+// All ones in each lane where a <= b (_mm_cmple_ps) or a == b (_mm_cmpeq_ps), zero elsewhere;
+// neither holds where either lane is NaN.
 inline Float4 _mm_cmple_ps(Float4 a, Float4 b) {
   return detail::LaneMask(a, b, [](float x, float y) { return x <= y; });
 }
 inline Float4 _mm_cmpeq_ps(Float4 a, Float4 b) {
   return detail::LaneMask(a, b, [](float x, float y) { return x == y; });
-}
-inline Float4 _mm_cmpunord_ps(Float4 a, Float4 b) {
-  return detail::LaneMask(a, b, [](float x, float y) { return x != x || y != y; });
 }
 
 // The sign bits of the four lanes, lane 0 in bit 0.

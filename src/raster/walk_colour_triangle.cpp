@@ -192,9 +192,9 @@ inline void ColourRowBetween(const SpanContext& ctx, size_t row, int32_t longX, 
   }
 }
 
-// Whether every run of the face with corners t, m, b lies inside the band's columns: the edges
-// stray from the corners' columns only by their slope rounding (well under (width + height) /
-// 1024 pixels over the face) and the rounding down to a column.
+// Whether every run of a face `height` rows high with corners in columns xa, xb, xc lies inside
+// the band's columns: the edges stray from the corners' columns only by their slope rounding
+// (well under (width + height) / 1024 pixels over the face) and the rounding down to a column.
 inline bool InsideColumns(const SpanContext& ctx, int32_t xa, int32_t xb, int32_t xc,
                           int32_t height) {
   const int32_t xmin = std::min(xa, std::min(xb, xc)), xmax = std::max(xa, std::max(xb, xc));

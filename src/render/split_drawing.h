@@ -4,8 +4,8 @@
 // the others) can go after all the others, and then most of them are passed over unread
 // because every tile they reach already holds nearer depths, without changing a pixel, as long
 // as no tie between the two sets would go the other way. The second set is drawn with the
-// walker counting the ties that change a pixel (WalkColourTriangle's `changedTies`), and a
-// strip that meets one draws itself again in plain order.
+// walkers counting the ties that change a pixel (ColourTies), and a strip that meets one draws
+// the rows of its ties again in plain order.
 #pragma once
 
 #include <cmath>
