@@ -3,6 +3,7 @@
 #include "raster/simd.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 void normalise(Vec3& v) {
@@ -21,9 +22,11 @@ namespace {
 // Four vectors at a time, one per lane, each lane doing transformVector's multiplications and
 // additions in its order, so the results are the same bits. The twelve floats of four vectors
 // are regrouped into all x, all y, all z and back. With kShift, dx and dy are added to the
-// finished x and y (z untouched): the bits of a second pass that adds them.
+// finished x and y (z untouched): the bits of a second pass that adds them. With `front`,
+// front[i] is 1 where the sign bit of the finished z is set and 0 elsewhere.
 template <bool kShift>
-void TransformVectorsWith(const Mat3& m, const Vec3* src, Vec3* dst, int n, float dx, float dy) {
+void TransformVectorsWith(const Mat3& m, const Vec3* src, Vec3* dst, int n, float dx, float dy,
+                          uint8_t* front = nullptr) {
   const __m128 m0 = _mm_set1_ps(m[0]), m1 = _mm_set1_ps(m[1]), m2 = _mm_set1_ps(m[2]);
   const __m128 m3 = _mm_set1_ps(m[3]), m4 = _mm_set1_ps(m[4]), m5 = _mm_set1_ps(m[5]);
   const __m128 m6 = _mm_set1_ps(m[6]), m7 = _mm_set1_ps(m[7]), m8 = _mm_set1_ps(m[8]);
@@ -49,6 +52,12 @@ void TransformVectorsWith(const Mat3& m, const Vec3* src, Vec3* dst, int n, floa
       tx = _mm_add_ps(tx, sx);
       ty = _mm_add_ps(ty, sy);
     }
+    if (front) {
+      const __m128i sign = _mm_srli_epi32(_mm_castps_si128(tz), 31);
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sign, sign), sign);
+      const uint32_t four = uint32_t(_mm_cvtsi128_si32(bytes));
+      std::memcpy(front + i, &four, sizeof four);
+    }
     float* out = &dst[i].x;
     // x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3
     _mm_storeu_ps(out, _mm_shuffle_ps(_mm_shuffle_ps(tx, ty, _MM_SHUFFLE(0, 0, 0, 0)),
@@ -68,6 +77,7 @@ void TransformVectorsWith(const Mat3& m, const Vec3* src, Vec3* dst, int n, floa
       t.y += dy;
     }
     dst[i] = t;
+    if (front) front[i] = std::signbit(t.z) ? 1 : 0;
   }
 }
 
@@ -75,6 +85,11 @@ void TransformVectorsWith(const Mat3& m, const Vec3* src, Vec3* dst, int n, floa
 
 void transformVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n) {
   TransformVectorsWith<false>(m, src, dst, n, 0.0f, 0.0f);
+}
+
+void transformVectorsMarkingFront(const Mat3& m, const Vec3* src, Vec3* dst, int n,
+                                  uint8_t* front) {
+  TransformVectorsWith<false>(m, src, dst, n, 0.0f, 0.0f, front);
 }
 
 void transformAndShiftVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n, float dx,

@@ -38,6 +38,11 @@ inline Vec3 transformVector(const Mat3& m, Vec3 v) {
 // Transforms n vectors of src through m into dst (src and dst may be the same array).
 void transformVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n);
 
+// transformVectors that also marks the vectors whose result has its z sign bit set (z < 0 or
+// z = -0.0): front[i] = 1 for those, 0 for the others.
+void transformVectorsMarkingFront(const Mat3& m, const Vec3* src, Vec3* dst, int n,
+                                  uint8_t* front);
+
 // transformVectors with dx added to every x and dy to every y afterwards (z as it comes out):
 // the same bits as transformVectors followed by a pass that adds them.
 void transformAndShiftVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n, float dx,

@@ -125,10 +125,14 @@ void ForEachBandFaceCorners(const FrameState& frame, const JobSetup& s, Draw&& d
   // Held here: the walkers' stores could write the vector's own pointer for all the compiler
   // knows, which would then be read again for every face.
   const Vec3* faceNormals = mesh.viewFaceNormals.data();
+  // The marks the turn made of the faces turned toward the viewer, when it made them: a byte a
+  // face read in order rather than the normals.
+  const uint8_t* front =
+      culling && frame.frameVertices.frontMarked ? frame.frameVertices.front.data() : nullptr;
   for (int32_t f = s.firstFace; f < s.lastFace; ++f) {
-    // The back faces go first: the test reads only the face's own normal, and on a closed
-    // object it passes over about half of the faces before their corners are read.
-    if (culling && !std::signbit(faceNormals[f].z)) continue;
+    // The back faces go first: the test reads only the face's own mark or normal, and on a
+    // closed object it passes over about half of the faces before their corners are read.
+    if (front ? front[f] == 0 : culling && !std::signbit(faceNormals[f].z)) continue;
     const Face face = faces[f];
     const uint32_t a = uint32_t(face.a), b = uint32_t(face.b), c = uint32_t(face.c);
     if ((a >= vertexCount) | (b >= vertexCount) | (c >= vertexCount)) continue;

@@ -1,6 +1,7 @@
 #include "render/render_frame.h"
 
 #include <algorithm>
+#include <new>
 
 #include "render/face_jobs.h"
 #include "render/frame_overlays.h"
@@ -104,6 +105,7 @@ void RenderFrame(const FrameState& frame) {
   // The settings of this frame, read once.
   const FrameSettings& settings = frame.settings;
   const int mode = settings.displayingModel;
+  frame.frameVertices.frontMarked = false;
   const bool bezier = settings.edit.selectBezierObject != kOff;
   const size_t n = size_t(std::max(frame.layout.viewWidth, 0)) * size_t(std::max(frame.layout.viewHeight, 0));
   if (!BuffersFit(frame.view, n)) return;
@@ -191,11 +193,25 @@ void RenderFrame(const FrameState& frame) {
                                  frame.joinedPart.vertices > 0;
     const uint32_t chunks =
         prepareWhileTurning ? uint32_t(std::max<int64_t>(1, int64_t(mesh.vertexCount) / parts / kPrepareChunk)) : 1;
+    // A culling frame in which nothing moves the turned faces again marks those turned toward
+    // the viewer as it turns them, and its face jobs read a byte a face for the test instead of
+    // the turned normals.
+    uint8_t* front = nullptr;
+    if (turnFaceNormals && settings.backfaceCulling != kCullingOff && prepareWhileTurning) {
+      std::vector<uint8_t>& marks = frame.frameVertices.front;
+      try {
+        if (marks.size() < size_t(mesh.faceCount)) marks.resize(size_t(mesh.faceCount));
+        front = marks.data();
+      } catch (const std::bad_alloc&) {
+        std::vector<uint8_t>().swap(marks);  // the face jobs read the normals instead
+      }
+    }
+    frame.frameVertices.frontMarked = front != nullptr;
     RunJob(
         [&](uint32_t part) {
           for (uint32_t k = 0; k < chunks; ++k) {
             const uint32_t slice = part * chunks + k, slices = uint32_t(parts) * chunks;
-            if (turnFaceNormals) RotateNormalsSlice(mesh, frame.viewState, slice, slices);
+            if (turnFaceNormals) RotateNormalsSlice(mesh, frame.viewState, slice, slices, front);
             else RotateVertexNormalsSlice(mesh, frame.viewState, slice, slices);
             TransformVerticesSlice(mesh, frame.viewState, placement, slice, slices);
             if (prepareWhileTurning) PrepareFrameVertices(frame, slice, slices);
@@ -263,6 +279,7 @@ void RenderFrame(const FrameState& frame) {
       break;
   }
 
+  frame.frameVertices.frontMarked = false;
   DrawFrameNormals(frame);
   SubmitEditIfAsked(frame);
   DrawMeshOverlays(frame);

@@ -27,4 +27,9 @@ struct FrameVertices {
   // "point light" and "Gourad": the four values a corner hands the colour walker, depth, blue,
   // green, red per vertex (the point-light colour or the smooth light map texel as floats).
   std::vector<float> colour;
+  // One byte per face, 1 where the turned face normal faces the viewer (IsFrontFacing), marked
+  // by the turn of a frame with back faces culled when `frontMarked` is set; only that frame's
+  // face jobs read it, in place of the turned normals.
+  std::vector<uint8_t> front;
+  bool frontMarked = false;
 };

@@ -37,11 +37,18 @@ Slice SliceOf(size_t count, uint32_t part, uint32_t parts) {
 
 }  // namespace
 
-void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts) {
+void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts,
+                        uint8_t* front) {
   const Slice f = SliceOf(Usable(mesh.faceCount, mesh.faceNormals.size(), mesh.viewFaceNormals.size()),
                           part, parts);
-  transformVectors(view.viewRotation, mesh.faceNormals.data() + f.first,
-                   mesh.viewFaceNormals.data() + f.first, int(f.last - f.first));
+  if (front) {
+    transformVectorsMarkingFront(view.viewRotation, mesh.faceNormals.data() + f.first,
+                                 mesh.viewFaceNormals.data() + f.first, int(f.last - f.first),
+                                 front + f.first);
+  } else {
+    transformVectors(view.viewRotation, mesh.faceNormals.data() + f.first,
+                     mesh.viewFaceNormals.data() + f.first, int(f.last - f.first));
+  }
   RotateVertexNormalsSlice(mesh, view, part, parts);
 }
 

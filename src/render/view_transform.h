@@ -30,7 +30,10 @@ struct VertexPlacement {
   bool place = false;
   int centreX = 0, centreY = 0;
 };
-void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts);
+// With `front` (one byte per face) the slice's faces are also marked as IsFrontFacing tells:
+// 1 turned toward the viewer, 0 not.
+void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts,
+                        uint8_t* front = nullptr);
 // The vertex normals' half of RotateNormalsSlice, for a frame in which nothing reads the turned
 // face normals (viewFaceNormals keeps what it held).
 void RotateVertexNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts);

@@ -69,19 +69,30 @@ TEST(VectorMath, TransformVectorsGivesTheBitsOfTheSingleTransform) {
     return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
   };
   // The shifted form must equal the transform followed by adding the shift to x and y; a zero
-  // shift still turns -0 into +0 there, and z keeps its sign.
+  // shift still turns -0 into +0 there, and z keeps its sign. The marking form marks exactly
+  // the results whose z has its sign bit set (-0 and NaN with the bit included).
   struct Shift {
     bool on;
     float dx, dy;
+    bool mark = false;
   };
   const Shift shifts[] = {{false, 0.0f, 0.0f}, {true, 760.0f, 504.0f}, {true, 0.0f, -0.0f},
-                          {true, -1e30f, 3.5f}};
+                          {true, -1e30f, 3.5f}, {false, 0.0f, 0.0f, true}};
   for (const Shift& shift : shifts)
     for (int n = 0; n <= 14; ++n) {
       std::vector<Vec3> out(src.size(), Vec3{-5.0f, -5.0f, -5.0f}), inPlace = src;
+      std::vector<uint8_t> front(src.size(), 7), frontInPlace(src.size(), 7);
       if (shift.on) {
         transformAndShiftVectors(m, src.data(), out.data(), n, shift.dx, shift.dy);
         transformAndShiftVectors(m, inPlace.data(), inPlace.data(), n, shift.dx, shift.dy);
+      } else if (shift.mark) {
+        transformVectorsMarkingFront(m, src.data(), out.data(), n, front.data());
+        transformVectorsMarkingFront(m, inPlace.data(), inPlace.data(), n, frontInPlace.data());
+        for (size_t i = 0; i < src.size(); ++i) {
+          const int want = int(i) < n ? (std::signbit(transformVector(m, src[i]).z) ? 1 : 0) : 7;
+          EXPECT_EQ(front[i], want) << "n " << n << " vector " << i;
+          EXPECT_EQ(frontInPlace[i], want) << "in place, n " << n << " vector " << i;
+        }
       } else {
         transformVectors(m, src.data(), out.data(), n);
         transformVectors(m, inPlace.data(), inPlace.data(), n);
