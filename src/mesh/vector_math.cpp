@@ -92,6 +92,30 @@ void transformVectorsMarkingFront(const Mat3& m, const Vec3* src, Vec3* dst, int
   TransformVectorsWith<false>(m, src, dst, n, 0.0f, 0.0f, front);
 }
 
+void markFrontVectors(const Mat3& m, const Vec3* src, int n, uint8_t* front) {
+  const __m128 m2 = _mm_set1_ps(m[2]), m5 = _mm_set1_ps(m[5]), m8 = _mm_set1_ps(m[8]);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const float* in = &src[i].x;
+    const __m128 a = _mm_loadu_ps(in);      // x0 y0 z0 x1
+    const __m128 b = _mm_loadu_ps(in + 4);  // y1 z1 x2 y2
+    const __m128 c = _mm_loadu_ps(in + 8);  // z2 x3 y3 z3
+    const __m128 x = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)),
+                                    _MM_SHUFFLE(2, 0, 3, 0));
+    const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                    _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),
+                                    _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                    _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),
+                                    _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 tz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m2), _mm_mul_ps(y, m5)), _mm_mul_ps(z, m8));
+    const __m128i sign = _mm_srli_epi32(_mm_castps_si128(tz), 31);
+    const uint32_t four = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(sign, sign), sign)));
+    std::memcpy(front + i, &four, sizeof four);
+  }
+  for (; i < n; ++i) front[i] = std::signbit(transformVector(m, src[i]).z) ? 1 : 0;
+}
+
 void transformAndShiftVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n, float dx,
                               float dy) {
   TransformVectorsWith<true>(m, src, dst, n, dx, dy);

@@ -43,6 +43,9 @@ void transformVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n);
 void transformVectorsMarkingFront(const Mat3& m, const Vec3* src, Vec3* dst, int n,
                                   uint8_t* front);
 
+// The marks of transformVectorsMarkingFront alone: nothing else is written.
+void markFrontVectors(const Mat3& m, const Vec3* src, int n, uint8_t* front);
+
 // transformVectors with dx added to every x and dy to every y afterwards (z as it comes out):
 // the same bits as transformVectors followed by a pass that adds them.
 void transformAndShiftVectors(const Mat3& m, const Vec3* src, Vec3* dst, int n, float dx,

@@ -183,21 +183,12 @@ void RenderFrame(const FrameState& frame) {
     fillWhileTurning = prepareWhileTurning && anyFill;
     const int parts =
         fillWhileTurning || int64_t(mesh.faceCount) + 2 * int64_t(mesh.vertexCount) >= kSharedTransformFrom ? 2 : 1;
-    // The turned face normals are read by back-face culling, the shatter step, the face normal
-    // lines and the joined part's own turn only; without those a frame skips the pass over
-    // the faces that turns them (a large part of the turn on a fine mesh).
-    const bool turnFaceNormals = settings.backfaceCulling != kCullingOff ||
-                                 settings.shatterEffect != kOff ||
-                                 (settings.drawNormalVectors != kOff &&
-                                  settings.drawNormalVectors != kVertexNormalVectors) ||
-                                 frame.joinedPart.vertices > 0;
-    const uint32_t chunks =
-        prepareWhileTurning ? uint32_t(std::max<int64_t>(1, int64_t(mesh.vertexCount) / parts / kPrepareChunk)) : 1;
     // A culling frame in which nothing moves the turned faces again marks those turned toward
-    // the viewer as it turns them, and its face jobs read a byte a face for the test instead of
-    // the turned normals.
+    // the viewer in the turn, and its face jobs read a byte a face for the test instead of the
+    // turned normals.
+    const bool culling = settings.backfaceCulling != kCullingOff;
     uint8_t* front = nullptr;
-    if (turnFaceNormals && settings.backfaceCulling != kCullingOff && prepareWhileTurning) {
+    if (culling && prepareWhileTurning) {
       std::vector<uint8_t>& marks = frame.frameVertices.front;
       try {
         if (marks.size() < size_t(mesh.faceCount)) marks.resize(size_t(mesh.faceCount));
@@ -206,13 +197,27 @@ void RenderFrame(const FrameState& frame) {
         std::vector<uint8_t>().swap(marks);  // the face jobs read the normals instead
       }
     }
+    // The turned face normals are read by the shatter step, the face normal lines, the joined
+    // part's own turn and the culling test of a frame without the marks only; without those a
+    // frame skips the pass over the faces that turns them (a large part of the turn on a fine
+    // mesh), or only marks the faces.
+    const bool turnFaceNormals = (culling && !front) || settings.shatterEffect != kOff ||
+                                 (settings.drawNormalVectors != kOff &&
+                                  settings.drawNormalVectors != kVertexNormalVectors) ||
+                                 frame.joinedPart.vertices > 0;
+    const uint32_t chunks =
+        prepareWhileTurning ? uint32_t(std::max<int64_t>(1, int64_t(mesh.vertexCount) / parts / kPrepareChunk)) : 1;
     frame.frameVertices.frontMarked = front != nullptr;
     RunJob(
         [&](uint32_t part) {
           for (uint32_t k = 0; k < chunks; ++k) {
             const uint32_t slice = part * chunks + k, slices = uint32_t(parts) * chunks;
-            if (turnFaceNormals) RotateNormalsSlice(mesh, frame.viewState, slice, slices, front);
-            else RotateVertexNormalsSlice(mesh, frame.viewState, slice, slices);
+            if (turnFaceNormals) {
+              RotateNormalsSlice(mesh, frame.viewState, slice, slices, front);
+            } else {
+              if (front) MarkFrontFacesSlice(mesh, frame.viewState, slice, slices, front);
+              RotateVertexNormalsSlice(mesh, frame.viewState, slice, slices);
+            }
             TransformVerticesSlice(mesh, frame.viewState, placement, slice, slices);
             if (prepareWhileTurning) PrepareFrameVertices(frame, slice, slices);
           }

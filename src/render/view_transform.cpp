@@ -52,6 +52,14 @@ void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32
   RotateVertexNormalsSlice(mesh, view, part, parts);
 }
 
+void MarkFrontFacesSlice(const Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts,
+                         uint8_t* front) {
+  const Slice f = SliceOf(Usable(mesh.faceCount, mesh.faceNormals.size(), mesh.viewFaceNormals.size()),
+                          part, parts);
+  markFrontVectors(view.viewRotation, mesh.faceNormals.data() + f.first, int(f.last - f.first),
+                   front + f.first);
+}
+
 void RotateVertexNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts) {
   const Slice v = SliceOf(
       Usable(mesh.vertexCount, mesh.vertexNormals.size(), mesh.viewVertexNormals.size()), part, parts);

@@ -88,10 +88,13 @@ TEST(VectorMath, TransformVectorsGivesTheBitsOfTheSingleTransform) {
       } else if (shift.mark) {
         transformVectorsMarkingFront(m, src.data(), out.data(), n, front.data());
         transformVectorsMarkingFront(m, inPlace.data(), inPlace.data(), n, frontInPlace.data());
+        std::vector<uint8_t> marksAlone(src.size(), 7);
+        markFrontVectors(m, src.data(), n, marksAlone.data());
         for (size_t i = 0; i < src.size(); ++i) {
           const int want = int(i) < n ? (std::signbit(transformVector(m, src[i]).z) ? 1 : 0) : 7;
           EXPECT_EQ(front[i], want) << "n " << n << " vector " << i;
           EXPECT_EQ(frontInPlace[i], want) << "in place, n " << n << " vector " << i;
+          EXPECT_EQ(marksAlone[i], want) << "marks alone, n " << n << " vector " << i;
         }
       } else {
         transformVectors(m, src.data(), out.data(), n);

@@ -270,20 +270,24 @@ TEST(RenderFrameJobs, UnallocatedViewOrMissingArraysDrawNothing) {
 }
 
 TEST(RenderFrameJobs, FaceNormalsAreTurnedWheneverSomethingReadsThem) {
-  // Back-face culling, the shatter step, the face normal lines and the joined part's turn read
-  // the turned face normals; a frame with any of them on must leave them turned, whatever they
-  // held before.
+  // The shatter step, the face normal lines, the joined part's turn and the culling test of a
+  // frame that moves the turned vertices again (here for the shadow maps) read the turned face
+  // normals: a frame with any of them on must leave them turned, whatever they held before. A
+  // plain culling frame marks the faces turned toward the viewer instead, each as the sign of
+  // its turned normal's z says.
   struct Case {
     const char* what;
     int item;
     uint8_t value;
     int32_t joinedVertices;
+    bool culling;
   };
   const Case cases[] = {
-      {"culling", ItemBackfaceCulling, 0, 0},
-      {"shatter", ItemShatterEffect, 1, 0},
-      {"face normal lines", ItemDrawNormalVectors, 1, 0},
-      {"joined part", ItemDisplayingModel, 2, 3},
+      {"culling", ItemBackfaceCulling, 0, 0, true},
+      {"culling with shadow maps", ItemShowRPShadows, 1, 0, true},
+      {"shatter", ItemShatterEffect, 1, 0, false},
+      {"face normal lines", ItemDrawNormalVectors, 1, 0, false},
+      {"joined part", ItemDisplayingModel, 2, 3, false},
   };
   for (const Case& c : cases) {
     for (int mode : {0, 2, 15}) {
@@ -293,17 +297,25 @@ TEST(RenderFrameJobs, FaceNormalsAreTurnedWheneverSomethingReadsThem) {
       f.wb.viewState.angleZ = 40;
       f.wb.menu[ItemDisplayingModel] = uint8_t(mode);
       f.wb.menu[size_t(c.item)] = c.value;
+      if (c.culling) f.wb.menu[ItemBackfaceCulling] = 0;
+      const bool marks = c.culling && c.item != ItemShowRPShadows;
       f.wb.joinedPart.vertices = c.joinedVertices;
       f.wb.joinedPart.faces = c.joinedVertices > 0 ? 1 : 0;
       Mesh want = f.wb.mesh;
       BuildViewRotation(f.wb.viewState);
       RotateNormals(want, f.wb.viewState);
       std::fill(f.wb.mesh.viewFaceNormals.begin(), f.wb.mesh.viewFaceNormals.end(), Vec3{7, 7, 7});
+      f.wb.frameVertices.front.assign(size_t(f.wb.mesh.faceCount), 7);
       RenderFrame(FrameStateOf(f.wb));
       const int32_t faces = f.wb.mesh.faceCount - f.wb.joinedPart.faces;  // the joined part turns on
       ASSERT_GT(faces, 0);
       for (int32_t i = 0; i < faces; ++i) {
         const Vec3 got = f.wb.mesh.viewFaceNormals[size_t(i)], w = want.viewFaceNormals[size_t(i)];
+        if (marks) {
+          EXPECT_EQ(f.wb.frameVertices.front[size_t(i)], std::signbit(w.z) ? 1 : 0)
+              << c.what << " mode " << mode << " face " << i;
+          continue;
+        }
         EXPECT_TRUE(std::bit_cast<uint32_t>(got.x) == std::bit_cast<uint32_t>(w.x) &&
                     std::bit_cast<uint32_t>(got.y) == std::bit_cast<uint32_t>(w.y) &&
                     std::bit_cast<uint32_t>(got.z) == std::bit_cast<uint32_t>(w.z))
