@@ -19,6 +19,26 @@ static_assert(sizeof(Vec3) == 3 * sizeof(float), "vectors lie packed, x y z afte
 
 namespace {
 
+// x, y and z of the four vectors whose twelve floats start at `in`.
+inline void FourVectors(const float* in, __m128& x, __m128& y, __m128& z) {
+  const __m128 a = _mm_loadu_ps(in);      // x0 y0 z0 x1
+  const __m128 b = _mm_loadu_ps(in + 4);  // y1 z1 x2 y2
+  const __m128 c = _mm_loadu_ps(in + 8);  // z2 x3 y3 z3
+  x = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+  y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                     _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+  z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                     _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+}
+
+// front[0..3] = 1 where the lane of z has its sign bit set, 0 elsewhere.
+inline void MarkFour(__m128 z, uint8_t* front) {
+  const __m128i sign = _mm_srli_epi32(_mm_castps_si128(z), 31);
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sign, sign), sign);
+  const uint32_t four = uint32_t(_mm_cvtsi128_si32(bytes));
+  std::memcpy(front, &four, sizeof four);
+}
+
 // Four vectors at a time, one per lane, each lane doing transformVector's multiplications and
 // additions in its order, so the results are the same bits. The twelve floats of four vectors
 // are regrouped into all x, all y, all z and back. With kShift, dx and dy are added to the
@@ -33,18 +53,8 @@ void TransformVectorsWith(const Mat3& m, const Vec3* src, Vec3* dst, int n, floa
   const __m128 sx = _mm_set1_ps(dx), sy = _mm_set1_ps(dy);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    const float* in = &src[i].x;
-    const __m128 a = _mm_loadu_ps(in);      // x0 y0 z0 x1
-    const __m128 b = _mm_loadu_ps(in + 4);  // y1 z1 x2 y2
-    const __m128 c = _mm_loadu_ps(in + 8);  // z2 x3 y3 z3
-    const __m128 x = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)),
-                                    _MM_SHUFFLE(2, 0, 3, 0));
-    const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
-                                    _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),
-                                    _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
-                                    _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),
-                                    _MM_SHUFFLE(2, 0, 2, 0));
+    __m128 x, y, z;
+    FourVectors(&src[i].x, x, y, z);
     __m128 tx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m0), _mm_mul_ps(y, m3)), _mm_mul_ps(z, m6));
     __m128 ty = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m1), _mm_mul_ps(y, m4)), _mm_mul_ps(z, m7));
     const __m128 tz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m2), _mm_mul_ps(y, m5)), _mm_mul_ps(z, m8));
@@ -52,12 +62,7 @@ void TransformVectorsWith(const Mat3& m, const Vec3* src, Vec3* dst, int n, floa
       tx = _mm_add_ps(tx, sx);
       ty = _mm_add_ps(ty, sy);
     }
-    if (front) {
-      const __m128i sign = _mm_srli_epi32(_mm_castps_si128(tz), 31);
-      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sign, sign), sign);
-      const uint32_t four = uint32_t(_mm_cvtsi128_si32(bytes));
-      std::memcpy(front + i, &four, sizeof four);
-    }
+    if (front) MarkFour(tz, front + i);
     float* out = &dst[i].x;
     // x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3
     _mm_storeu_ps(out, _mm_shuffle_ps(_mm_shuffle_ps(tx, ty, _MM_SHUFFLE(0, 0, 0, 0)),
@@ -96,22 +101,10 @@ void markFrontVectors(const Mat3& m, const Vec3* src, int n, uint8_t* front) {
   const __m128 m2 = _mm_set1_ps(m[2]), m5 = _mm_set1_ps(m[5]), m8 = _mm_set1_ps(m[8]);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    const float* in = &src[i].x;
-    const __m128 a = _mm_loadu_ps(in);      // x0 y0 z0 x1
-    const __m128 b = _mm_loadu_ps(in + 4);  // y1 z1 x2 y2
-    const __m128 c = _mm_loadu_ps(in + 8);  // z2 x3 y3 z3
-    const __m128 x = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)),
-                                    _MM_SHUFFLE(2, 0, 3, 0));
-    const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
-                                    _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),
-                                    _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
-                                    _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),
-                                    _MM_SHUFFLE(2, 0, 2, 0));
+    __m128 x, y, z;
+    FourVectors(&src[i].x, x, y, z);
     const __m128 tz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m2), _mm_mul_ps(y, m5)), _mm_mul_ps(z, m8));
-    const __m128i sign = _mm_srli_epi32(_mm_castps_si128(tz), 31);
-    const uint32_t four = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(sign, sign), sign)));
-    std::memcpy(front + i, &four, sizeof four);
+    MarkFour(tz, front + i);
   }
   for (; i < n; ++i) front[i] = std::signbit(transformVector(m, src[i]).z) ? 1 : 0;
 }
