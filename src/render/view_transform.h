@@ -47,7 +47,9 @@ void TransformVerticesSlice(Mesh& mesh, const ViewState& view, const VertexPlace
 // Adds the view centre (centreX, centreY) to x and y of every view vertex; z stays.
 void PlaceOnScreen(Mesh& mesh, int centreX, int centreY);
 
-// True when the sign bit of the turned face normal's z is set: z < 0, and also z = -0.0.
+// True when the sign bit of the turned face normal's z is set: z < 0, and also z = -0.0. The
+// normals are those of the last frame that turned them: a frame that only culls marks the faces
+// (FrameVertices::front) and leaves them as they were.
 inline bool IsFrontFacing(const Mesh& mesh, int32_t face) {
   return std::signbit(mesh.viewFaceNormals[size_t(face)].z);
 }
