@@ -35,12 +35,17 @@ Slice SliceOf(size_t count, uint32_t part, uint32_t parts) {
   return {count * part / parts, count * (part + 1) / parts};
 }
 
+// Slice `part` of `parts` of the faces whose normals can be turned.
+Slice FaceSlice(const Mesh& mesh, uint32_t part, uint32_t parts) {
+  return SliceOf(Usable(mesh.faceCount, mesh.faceNormals.size(), mesh.viewFaceNormals.size()), part,
+                 parts);
+}
+
 }  // namespace
 
 void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts,
                         uint8_t* front) {
-  const Slice f = SliceOf(Usable(mesh.faceCount, mesh.faceNormals.size(), mesh.viewFaceNormals.size()),
-                          part, parts);
+  const Slice f = FaceSlice(mesh, part, parts);
   if (front) {
     transformVectorsMarkingFront(view.viewRotation, mesh.faceNormals.data() + f.first,
                                  mesh.viewFaceNormals.data() + f.first, int(f.last - f.first),
@@ -54,8 +59,7 @@ void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32
 
 void MarkFrontFacesSlice(const Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts,
                          uint8_t* front) {
-  const Slice f = SliceOf(Usable(mesh.faceCount, mesh.faceNormals.size(), mesh.viewFaceNormals.size()),
-                          part, parts);
+  const Slice f = FaceSlice(mesh, part, parts);
   markFrontVectors(view.viewRotation, mesh.faceNormals.data() + f.first, int(f.last - f.first),
                    front + f.first);
 }

@@ -34,12 +34,12 @@ struct VertexPlacement {
 // 1 turned toward the viewer, 0 not.
 void RotateNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts,
                         uint8_t* front = nullptr);
-// The vertex normals' half of RotateNormalsSlice, for a frame in which nothing reads the turned
-// face normals (viewFaceNormals keeps what it held).
 // The marks of RotateNormalsSlice with `front` alone, for a frame in which nothing reads the
 // turned face normals but the culling test (viewFaceNormals keeps what it held).
 void MarkFrontFacesSlice(const Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts,
                          uint8_t* front);
+// The vertex normals' half of RotateNormalsSlice, for a frame in which nothing reads the turned
+// face normals (viewFaceNormals keeps what it held).
 void RotateVertexNormalsSlice(Mesh& mesh, const ViewState& view, uint32_t part, uint32_t parts);
 void TransformVerticesSlice(Mesh& mesh, const ViewState& view, const VertexPlacement& placement,
                             uint32_t part, uint32_t parts);
