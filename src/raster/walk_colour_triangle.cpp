@@ -14,6 +14,17 @@ namespace {
 // four pixels; they stay on the plain pixel loop, which keeps the set-up per row small.
 constexpr int32_t kLongRun = 8;
 
+// 1 / n for the run widths of the faces that InsideColumns passes, filled with the same division
+// (so the same floats): a row then finds its gradient's factor with one read.
+constexpr int32_t kRunTable = 4096;
+struct RunReciprocals {
+  float v[kRunTable];
+  constexpr RunReciprocals() : v() {
+    for (int32_t n = 1; n < kRunTable; ++n) v[n] = 1.0f / float(n);
+  }
+};
+constexpr RunReciprocals kRunReciprocals{};
+
 // Bits of a float, for telling apart depths that compare equal (0 and -0).
 inline uint32_t FloatBits(float z) {
   uint32_t bits;
@@ -113,14 +124,16 @@ template <bool kWatch>
 // Pixels xl <= x < xr of the row starting at index `row` (xl < xr, the run reaches the band's
 // columns, of which there is at least one), values going from `left` at xl to `right` at xr.
 // The gradient is taken over the unclipped run, and a run clipped on the left starts that many
-// gradients further, as PrepareRun does. kClip false: the run lies inside the band's columns.
+// gradients further, as PrepareRun does. kClip false: the run lies inside the band's columns
+// and is narrower than kRunTable. `pixels` and `depths` are the context's buffers.
 template <bool kWatch, bool kClip>
-inline void ColourRun(const SpanContext& ctx, size_t row, int32_t xl, int32_t xr, __m128 left,
-                      __m128 right, ColourTies* ties) {
-  const int32_t length = xr - xl;
-  const __m128 step = _mm_mul_ps(_mm_sub_ps(right, left), _mm_set1_ps(1.0f / float(length)));
+inline void ColourRun(const SpanContext& ctx, uint32_t* pixels, float* depths, size_t row,
+                      intptr_t xl, intptr_t xr, __m128 left, __m128 right, ColourTies* ties) {
+  const intptr_t length = xr - xl;
+  const float inverse = kClip ? 1.0f / float(length) : kRunReciprocals.v[length];
+  const __m128 step = _mm_mul_ps(_mm_sub_ps(right, left), _mm_set1_ps(inverse));
   __m128 v = left;
-  int32_t x = xl, end = xr;
+  intptr_t x = xl, end = xr;
   if constexpr (kClip) {
     if (xl < ctx.band.xmin) {
       v = _mm_add_ps(v, _mm_mul_ps(_mm_set1_ps(float(ctx.band.xmin - xl)), step));
@@ -128,10 +141,10 @@ inline void ColourRun(const SpanContext& ctx, size_t row, int32_t xl, int32_t xr
     }
     if (xr > ctx.band.xmax) end = ctx.band.xmax;
   }
-  uint32_t* pixel = ctx.pixels + row;
-  float* depth = ctx.depth + row;
+  uint32_t* pixel = pixels + row;
+  float* depth = depths + row;
   if ((!kClip || length >= kLongRun) && end - x >= kLongRun) {
-    LongColourRun<kWatch>(depth + x, pixel + x, end - x, v, step, ties);
+    LongColourRun<kWatch>(depth + x, pixel + x, int32_t(end - x), v, step, ties);
     return;
   }
   do {  // x < end: the run reaches into the band's columns
@@ -180,26 +193,36 @@ inline void EdgeSteps(const Corner& upper, const Corner& lower, int32_t& slope,
 // between its long and short edge at the fixed-point columns longX and shortX, with the edges'
 // values there. kClip false: the face lies inside the band's columns (InsideColumns).
 template <bool kWatch, bool kClip = true>
-inline void ColourRowBetween(const SpanContext& ctx, size_t row, int32_t longX, int32_t shortX,
-                             __m128 longV, __m128 shortV, ColourTies* ties) {
-  const int32_t xl = longX >> 10, xr = shortX >> 10;
+inline void ColourRowBetween(const SpanContext& ctx, uint32_t* pixels, float* depths, size_t row,
+                             intptr_t longX, intptr_t shortX, __m128 longV, __m128 shortV,
+                             ColourTies* ties) {
+  const intptr_t xl = longX >> 10, xr = shortX >> 10;
   if (xl < xr) {
     if (!kClip || (xl < ctx.band.xmax && xr > ctx.band.xmin))
-      ColourRun<kWatch, kClip>(ctx, row, xl, xr, longV, shortV, ties);
+      ColourRun<kWatch, kClip>(ctx, pixels, depths, row, xl, xr, longV, shortV, ties);
   } else if (xr < xl) {
     if (!kClip || (xr < ctx.band.xmax && xl > ctx.band.xmin))
-      ColourRun<kWatch, kClip>(ctx, row, xr, xl, shortV, longV, ties);
+      ColourRun<kWatch, kClip>(ctx, pixels, depths, row, xr, xl, shortV, longV, ties);
   }
 }
 
+template <bool kWatch, bool kClip = true>
+inline void ColourRowBetween(const SpanContext& ctx, size_t row, int32_t longX, int32_t shortX,
+                             __m128 longV, __m128 shortV, ColourTies* ties) {
+  ColourRowBetween<kWatch, kClip>(ctx, ctx.pixels, ctx.depth, row, longX, shortX, longV, shortV,
+                                  ties);
+}
+
 // Whether every run of a face `height` rows high with corners in columns xa, xb, xc lies inside
-// the band's columns: the edges stray from the corners' columns only by their slope rounding
-// (well under (width + height) / 1024 pixels over the face) and the rounding down to a column.
+// the band's columns, and is narrower than kRunTable: the edges stray from the corners' columns
+// only by their slope rounding (well under (width + height) / 1024 pixels over the face) and
+// the rounding down to a column.
 inline bool InsideColumns(const SpanContext& ctx, int32_t xa, int32_t xb, int32_t xc,
                           int32_t height) {
   const int32_t xmin = std::min(xa, std::min(xb, xc)), xmax = std::max(xa, std::max(xb, xc));
   const int32_t margin = (xmax - xmin + height) / 1024 + 2;
-  return xmin - margin >= ctx.band.xmin && xmax + margin <= ctx.band.xmax;
+  return xmin - margin >= ctx.band.xmin && xmax + margin <= ctx.band.xmax &&
+         xmax - xmin + 2 * margin < kRunTable;
 }
 
 // Index of the first pixel of row y (a row of the band).
@@ -235,7 +258,8 @@ template <bool kWatch>
   EdgeSteps(*t, *btm, longSlope, longGrad);
   EdgeSteps(*t, *m, shortSlope, shortGrad);
   __m128 longV = t->values, shortV = t->values;
-  int32_t longX = t->x * 1024, shortX = t->x * 1024;
+  // Pointer-sized, so the columns index the buffers as they are.
+  intptr_t longX = t->x * 1024, shortX = t->x * 1024;
 
   // The upper half (rows t->y to m->y - 1), then the lower half, where the short edge restarts
   // exactly at the middle corner: one loop over both, so its state stays in registers. Rows
@@ -259,10 +283,13 @@ template <bool kWatch>
   const size_t pitch = size_t(ctx.pitch);
   size_t row = size_t(y) * pitch;
   int32_t toMiddle = yMid - y;  // at or below zero once the middle corner is passed
+  // Held here: the pixel stores could change the context's pointers for all the compiler knows.
+  uint32_t* const pixels = ctx.pixels;
+  float* const depths = ctx.depth;
   const auto rows = [&](auto clip) {
     for (int32_t n = (btm->y < ymax ? btm->y : ymax) - y; n > 0; --n) {
-      ColourRowBetween<kWatch, decltype(clip)::value>(ctx, row, longX, shortX, longV, shortV,
-                                                      ties);
+      ColourRowBetween<kWatch, decltype(clip)::value>(ctx, pixels, depths, row, longX, shortX,
+                                                      longV, shortV, ties);
       row += pitch;
       longX += longSlope;
       shortX += shortSlope;

@@ -14,8 +14,9 @@
 namespace {
 
 // A view of both buffers, filled with a depth some faces pass and some do not.
-struct Target {
-  static constexpr int kWidth = 300, kHeight = 200;
+template <int W, int H>
+struct TargetOf {
+  static constexpr int kWidth = W, kHeight = H;
   std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kWidth) * kHeight, 0x12345678u);
   std::vector<float> depth = std::vector<float>(size_t(kWidth) * kHeight, 250.0f);
   SpanContext Context(const BandRect& band) {
@@ -27,6 +28,7 @@ struct Target {
     return ctx;
   }
 };
+using Target = TargetOf<300, 200>;
 
 // A face's corner: pixel position and values (depth, blue, green, red).
 struct Corner {
@@ -168,6 +170,37 @@ TEST(WalkColourTriangle, LongRunsMatchThePixelLoopWhereTheStoredDepthsVary) {
     }
     EXPECT_NE(fused.pixels, Target().pixels);
   }
+}
+
+TEST(WalkColourTriangle, FacesAsWideAsTheViewDrawWhatTheGeneralWalkerDraws) {
+  // Runs of every width up to a few thousand pixels, on both sides of the widths whose
+  // reciprocals the walker keeps in a table: each run's gradient must be the one the general
+  // walker divides out.
+  using Wide = TargetOf<4700, 24>;
+  Wide general, fused;
+  const int32_t rights[] = {4060, 4075, 4090, 4100, 4200, 4690};
+  const BandRect band = {0, Wide::kHeight, 0, Wide::kWidth};
+  Vertices vertices;
+  for (int i = 0; i < 6; ++i) {
+    // A thin face from one column near the left end to a right end near the table's width,
+    // its runs growing from one pixel to nearly the face's width.
+    const int32_t x[3] = {20, rights[i], 20}, y[3] = {4 * i, 4 * i + 1, 4 * i + 4};
+    WalkCorner w[3];
+    Corner c[3];
+    for (int k = 0; k < 3; ++k) {
+      w[k] = {x[k], y[k], {float(10 * i + 3 * k) + 0.3f, 12.5f * float(k), 250.0f - 40.0f * float(k),
+                           77.7f + float(i)}};
+      c[k] = {x[k], y[k], _mm_loadu_ps(w[k].values)};
+    }
+    WalkTriangle<4>(w[0], w[1], w[2], general.Context(band), TexelSpanColour);
+    const uint32_t* v = vertices.Face(c[0], c[1], c[2]);
+    WalkColourTriangle(vertices.View(), v[0], v[1], v[2], fused.Context(band));
+  }
+  ASSERT_EQ(fused.pixels, general.pixels);
+  ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
+                           fused.depth.size() * sizeof(float)));
+  EXPECT_GT(std::count_if(fused.depth.begin(), fused.depth.end(), [](float z) { return z != 250.0f; }),
+            6 * 4000);
 }
 
 TEST(WalkColourTriangle, OneRowFacesDrawTheirRunWithoutTheSetUp) {
@@ -324,7 +357,9 @@ TEST(WalkColourTriangle, FacesCloseBesideTheBandColumnsDrawWhatTheGeneralWalkerD
   for (int y = 0; y < Target::kHeight; ++y)
     for (int x = 0; x < Target::kWidth; ++x) {
       const bool drawn = fused.depth[size_t(y) * Target::kWidth + size_t(x)] != 250.0f;
-      if (x < band.xmin || x >= band.xmax) ASSERT_FALSE(drawn) << x << "," << y;
+      if (x < band.xmin || x >= band.xmax) {
+        ASSERT_FALSE(drawn) << x << "," << y;
+      }
       written += drawn;
     }
   EXPECT_GT(written, 1000);
