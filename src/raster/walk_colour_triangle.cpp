@@ -25,6 +25,11 @@ struct RunReciprocals {
 };
 constexpr RunReciprocals kRunReciprocals{};
 
+// 1 / n for n > 0: from the table where it reaches.
+inline float ReciprocalOf(int32_t n) {
+  return n < kRunTable ? kRunReciprocals.v[n] : 1.0f / float(n);
+}
+
 // Bits of a float, for telling apart depths that compare equal (0 and -0).
 inline uint32_t FloatBits(float z) {
   uint32_t bits;
@@ -183,7 +188,7 @@ inline void EdgeSteps(const Corner& upper, const Corner& lower, int32_t& slope,
   gradient = _mm_setzero_ps();
   const int32_t height = lower.y - upper.y;
   if (height > 1) {
-    const float inverse = Reciprocal(height);
+    const float inverse = ReciprocalOf(height);
     slope = EdgeSlope(lower.x - upper.x, inverse);
     gradient = _mm_mul_ps(_mm_sub_ps(lower.values, upper.values), _mm_set1_ps(inverse));
   }
@@ -220,7 +225,7 @@ inline void ColourRowBetween(const SpanContext& ctx, size_t row, int32_t longX, 
 inline bool InsideColumns(const SpanContext& ctx, int32_t xa, int32_t xb, int32_t xc,
                           int32_t height) {
   const int32_t xmin = std::min(xa, std::min(xb, xc)), xmax = std::max(xa, std::max(xb, xc));
-  const int32_t margin = (xmax - xmin + height) / 1024 + 2;
+  const int32_t margin = int32_t(uint32_t(xmax - xmin + height) >> 10) + 2;  // both at least 0
   return xmin - margin >= ctx.band.xmin && xmax + margin <= ctx.band.xmax &&
          xmax - xmin + 2 * margin < kRunTable;
 }
