@@ -272,10 +272,18 @@ template <bool kWatch>
   // to the middle corner.
   int32_t y = t->y;
   const int32_t yMid = m->y;
+  // The lower short edge is worked out before the rows, so that only its four values stay
+  // live through them rather than both corners it joins.
+  int32_t lowerSlope;
+  __m128 lowerGrad;
+  EdgeSteps(*m, *btm, lowerSlope, lowerGrad);
+  const intptr_t middleX = m->x * 1024;
+  const __m128 middleV = m->values;
   const auto restart = [&] {
-    shortX = m->x * 1024;
-    EdgeSteps(*m, *btm, shortSlope, shortGrad);
-    shortV = m->values;
+    shortX = middleX;
+    shortSlope = lowerSlope;
+    shortGrad = lowerGrad;
+    shortV = middleV;
   };
   if (yMid == y) restart();
   for (; y < ymin; ++y) {
