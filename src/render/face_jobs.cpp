@@ -136,7 +136,9 @@ void ForEachBandFaceCorners(const FrameState& frame, const JobSetup& s, Draw&& d
     const Face face = faces[f];
     const uint32_t a = uint32_t(face.a), b = uint32_t(face.b), c = uint32_t(face.c);
     if ((a >= vertexCount) | (b >= vertexCount) | (c >= vertexCount)) continue;
-    const int32_t ya = pixel[2 * a + 1], yb = pixel[2 * b + 1], yc = pixel[2 * c + 1];
+    // Pointer-sized indices: each corner is then a single read at its vertex's place.
+    const size_t pa = 2 * size_t(a), pb = 2 * size_t(b), pc = 2 * size_t(c);
+    const int32_t ya = pixel[pa + 1], yb = pixel[pb + 1], yc = pixel[pc + 1];
     const int32_t ymin = Min3(ya, yb, yc), ymax = Max3(ya, yb, yc);
     // Flat faces (within one row) first: they are most of the faces of a very fine mesh.
     if (ymin == ymax || ymax <= bandTop || ymin >= bandBottom) continue;
@@ -144,7 +146,7 @@ void ForEachBandFaceCorners(const FrameState& frame, const JobSetup& s, Draw&& d
     // of that row start at that corner, so the walker finds no pixel in it (common in fine
     // meshes).
     if (ymax - ymin == 1 && ya + yb + yc == 3 * ymin + 2) continue;
-    const int32_t xa = pixel[2 * a], xb = pixel[2 * b], xc = pixel[2 * c];
+    const int32_t xa = pixel[pa], xb = pixel[pb], xc = pixel[pc];
     if (narrowBand) {
       // A quadrant: the edges stray from the corners' columns only by their slope rounding
       // (well under (width + height) / 1024 pixels), so a face clear of the quadrant's columns
