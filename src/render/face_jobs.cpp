@@ -183,7 +183,7 @@ void ForEachBandFace(const FrameState& frame, const JobSetup& s, Draw&& draw) {
 }
 
 // Strip `part`'s faces in two sets (render/split_drawing.h): those that turn toward the viewer
-// on the screen first, in order, then the others in order, each passed over when hidden whole,
+// (by the turn's marks, else on the screen) first, in order, then the others in order, each passed over when hidden whole,
 // the rest drawn by drawFace(face, std::true_type) noting in `ties` the ties that change a pixel.
 // After such ties the rows they lie on are drawn again in order (drawFace(face,
 // std::false_type)); stripTies[part] and stripRedrawnRows[part] tell the frame.
@@ -194,8 +194,11 @@ void DrawStripInTwoSets(const FrameState& frame, JobSetup& s, uint32_t part, Dra
   DeferredFace* deferred = view.deferredFaces.data() + size_t(part) * view.deferredRoom;
   const float* values = frame.frameVertices.colour.data();
   size_t count = 0;
+  // The turn's marks where it made them (a byte a face), else the corners' order on the screen.
+  const uint8_t* front =
+      frame.frameVertices.frontMarked ? frame.frameVertices.front.data() : nullptr;
   ForEachBandFaceCorners(frame, s, [&](const BandFace& t) {
-    if (TurnsAway(t.x, t.y)) {
+    if (front ? front[t.f] == 0 : TurnsAway(t.x, t.y)) {
       const float z[3] = {values[4 * size_t(t.index[0])], values[4 * size_t(t.index[1])],
                           values[4 * size_t(t.index[2])]};
       deferred[count++] = Deferral(t.f, z, t.x, t.ymin, t.ymax, s.band);

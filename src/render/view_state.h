@@ -28,8 +28,9 @@ struct FrameVertices {
   // green, red per vertex (the point-light colour or the smooth light map texel as floats).
   std::vector<float> colour;
   // One byte per face, 1 where the turned face normal faces the viewer (IsFrontFacing), marked
-  // by the turn of a frame with back faces culled when `frontMarked` is set; only that frame's
-  // face jobs read it, in place of the turned normals.
+  // by the turn when `frontMarked` is set: in a frame with back faces culled, whose culling test
+  // reads it in place of the turned normals, and in a colour-strip frame with back faces drawn,
+  // whose split drawing puts off the faces it leaves 0. Only that frame's face jobs read it.
   std::vector<uint8_t> front;
   bool frontMarked = false;
 };
