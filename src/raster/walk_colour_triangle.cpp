@@ -14,22 +14,6 @@ namespace {
 // four pixels; they stay on the plain pixel loop, which keeps the set-up per row small.
 constexpr int32_t kLongRun = 8;
 
-// 1 / n for the run widths of the faces that InsideColumns passes, filled with the same division
-// (so the same floats): a row then finds its gradient's factor with one read.
-constexpr int32_t kRunTable = 4096;
-struct RunReciprocals {
-  float v[kRunTable];
-  constexpr RunReciprocals() : v() {
-    for (int32_t n = 1; n < kRunTable; ++n) v[n] = 1.0f / float(n);
-  }
-};
-constexpr RunReciprocals kRunReciprocals{};
-
-// 1 / n for n > 0: from the table where it reaches.
-inline float ReciprocalOf(int32_t n) {
-  return n < kRunTable ? kRunReciprocals.v[n] : 1.0f / float(n);
-}
-
 // Bits of a float, for telling apart depths that compare equal (0 and -0).
 inline uint32_t FloatBits(float z) {
   uint32_t bits;
@@ -130,12 +114,12 @@ template <bool kWatch>
 // columns, of which there is at least one), values going from `left` at xl to `right` at xr.
 // The gradient is taken over the unclipped run, and a run clipped on the left starts that many
 // gradients further, as PrepareRun does. kClip false: the run lies inside the band's columns
-// and is narrower than kRunTable. `pixels` and `depths` are the context's buffers.
+// and is narrower than the reciprocal table. `pixels` and `depths` are the context's buffers.
 template <bool kWatch, bool kClip>
 inline void ColourRun(const SpanContext& ctx, uint32_t* pixels, float* depths, size_t row,
                       intptr_t xl, intptr_t xr, __m128 left, __m128 right, ColourTies* ties) {
   const intptr_t length = xr - xl;
-  const float inverse = kClip ? 1.0f / float(length) : kRunReciprocals.v[length];
+  const float inverse = kClip ? 1.0f / float(length) : kReciprocals.v[length];
   const __m128 step = _mm_mul_ps(_mm_sub_ps(right, left), _mm_set1_ps(inverse));
   __m128 v = left;
   intptr_t x = xl, end = xr;
@@ -219,15 +203,15 @@ inline void ColourRowBetween(const SpanContext& ctx, size_t row, int32_t longX, 
 }
 
 // Whether every run of a face `height` rows high with corners in columns xa, xb, xc lies inside
-// the band's columns, and is narrower than kRunTable: the edges stray from the corners' columns
-// only by their slope rounding (well under (width + height) / 1024 pixels over the face) and
-// the rounding down to a column.
+// the band's columns, and is narrower than the reciprocal table (which then holds each run's
+// 1 / width): the edges stray from the corners' columns only by their slope rounding (well
+// under (width + height) / 1024 pixels over the face) and the rounding down to a column.
 inline bool InsideColumns(const SpanContext& ctx, int32_t xa, int32_t xb, int32_t xc,
                           int32_t height) {
   const int32_t xmin = std::min(xa, std::min(xb, xc)), xmax = std::max(xa, std::max(xb, xc));
   const int32_t margin = int32_t(uint32_t(xmax - xmin + height) >> 10) + 2;  // both at least 0
   return xmin - margin >= ctx.band.xmin && xmax + margin <= ctx.band.xmax &&
-         xmax - xmin + 2 * margin < kRunTable;
+         xmax - xmin + 2 * margin < ReciprocalTable::kSize;
 }
 
 // Index of the first pixel of row y (a row of the band).

@@ -11,6 +11,22 @@
 // height gives a slope and gradients that are never read.
 inline float Reciprocal(int32_t height) { return height != 0 ? 1.0f / float(height) : 0.0f; }
 
+// 1 / n for the run widths and edge heights the walkers divide by: read from a table below
+// kSize (filled with the same division, so the same floats), divided above it.
+struct ReciprocalTable {
+  static constexpr int32_t kSize = 4096;
+  float v[kSize];
+  constexpr ReciprocalTable() : v() {
+    for (int32_t n = 1; n < kSize; ++n) v[n] = 1.0f / float(n);
+  }
+};
+inline constexpr ReciprocalTable kReciprocals{};
+
+// 1 / n for n > 0.
+inline float ReciprocalOf(int32_t n) {
+  return n < ReciprocalTable::kSize ? kReciprocals.v[n] : 1.0f / float(n);
+}
+
 // Edge slope in 10-bit fixed point.
 inline int32_t EdgeSlope(int32_t dx, float inverseHeight) {
   return RoundToInt(float(dx) * 1024.0f * inverseHeight);

@@ -27,22 +27,6 @@ struct VectorRun {
 
 namespace walk_vector_detail {
 
-// 1 / n for the run widths and edge heights the walker divides by: read from a table below
-// kTableSize (filled with the same division, so the same floats), divided above it.
-struct ReciprocalTable {
-  static constexpr int32_t kTableSize = 1024;
-  float v[kTableSize];
-  constexpr ReciprocalTable() : v() {
-    for (int32_t n = 1; n < kTableSize; ++n) v[n] = 1.0f / float(n);
-  }
-};
-inline constexpr ReciprocalTable kReciprocals{};
-
-// n > 0.
-inline float ReciprocalOf(int32_t n) {
-  return n < ReciprocalTable::kTableSize ? kReciprocals.v[n] : 1.0f / float(n);
-}
-
 inline void EdgeSteps(const VectorCorner& upper, const VectorCorner& lower, int32_t& slope,
                       __m128& ga, __m128& gb) {
   slope = 0;

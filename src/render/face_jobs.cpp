@@ -183,8 +183,9 @@ void ForEachBandFace(const FrameState& frame, const JobSetup& s, Draw&& draw) {
 }
 
 // Strip `part`'s faces in two sets (render/split_drawing.h): those that turn toward the viewer
-// (by the turn's marks, else on the screen) first, in order, then the others in order, each passed over when hidden whole,
-// the rest drawn by drawFace(face, std::true_type) noting in `ties` the ties that change a pixel.
+// (by the turn's marks, else on the screen) first, in order, then the others in order, each
+// passed over when hidden whole, the rest drawn by drawFace(face, std::true_type) noting in
+// `ties` the ties that change a pixel.
 // After such ties the rows they lie on are drawn again in order (drawFace(face,
 // std::false_type)); stripTies[part] and stripRedrawnRows[part] tell the frame.
 template <class DrawFace>
@@ -632,10 +633,12 @@ int32_t NextHalfSplit(int32_t split, int32_t faceCount, const double seconds[2])
   return int32_t(std::clamp<int64_t>(next, 1, int64_t(faceCount) - 1));
 }
 
+bool DrawsColourStrips(const FrameState& frame, bool splitByOrder) {
+  return MovableCut(frame) && !(splitByOrder && frame.mesh.faceCount > 1);
+}
+
 void DrawColourFaces(const FrameState& frame, bool splitByOrder) {
-  const int mode = frame.settings.displayingModel;
-  const bool byOrder = splitByOrder && (mode == kGouraud || mode == kPointLight) &&
-                       frame.settings.displayShadow != kShadowOn && frame.mesh.faceCount > 1;
+  const bool byOrder = splitByOrder && frame.mesh.faceCount > 1 && MovableCut(frame);
   if (!byOrder) {
     if (!MovableCut(frame)) {
       RunJob([&frame](uint32_t part) { ColourFaceJob(frame, part); }, 2, 0);

@@ -42,6 +42,10 @@ void ColourFaceJob(const FrameState& frame, uint32_t partAndFlags);
 // pixels and depths are the same either way.
 void DrawColourFaces(const FrameState& frame, bool splitByOrder);
 
+// Whether DrawColourFaces draws the frame in strips of rows (and so, with back faces drawn, in
+// two sets).
+bool DrawsColourStrips(const FrameState& frame, bool splitByOrder);
+
 // How many strips the colour modes draw an object of `faceCount` faces in: each strip's job
 // passes over every face, so the more faces, the fewer strips (2 to kMostColourStrips).
 int ColourStripCount(int32_t faceCount);

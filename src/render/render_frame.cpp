@@ -43,7 +43,7 @@ const DisplayModeEntry kDisplayModes[kDisplayModeCount] = {
 
 namespace {
 
-constexpr int kPointLightMode = 0, kGouraudMode = 2, kTextureMode = 5, kWeightedTransparency = 19, kDepthPeeling = 20, kFur = 21;
+constexpr int kTextureMode = 5, kWeightedTransparency = 19, kDepthPeeling = 20, kFur = 21;
 constexpr uint8_t kMotionBlurOn = 0, kOff = 0, kOn = 1, kMandelbrot = 2;
 constexpr uint8_t kCullingOff = 1, kVertexNormalVectors = 2;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -189,8 +189,8 @@ void RenderFrame(const FrameState& frame) {
     const bool culling = settings.backfaceCulling != kCullingOff;
     // With back faces drawn, the colour strips draw the faces turned away after the others
     // (render/split_drawing.h): the marks tell them apart there too.
-    const bool splitStrips = !culling && (mode == kPointLightMode || mode == kGouraudMode) &&
-                             settings.displayShadow != kOn && mesh.faceCount < kFaceHalvesFrom;
+    const bool splitStrips =
+        !culling && DrawsColourStrips(frame, mesh.faceCount >= kFaceHalvesFrom);
     uint8_t* front = nullptr;
     if ((culling || splitStrips) && prepareWhileTurning) {
       std::vector<uint8_t>& marks = frame.frameVertices.front;
