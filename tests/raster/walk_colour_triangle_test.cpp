@@ -188,8 +188,9 @@ TEST(WalkColourTriangle, FacesAsWideAsTheViewDrawWhatTheGeneralWalkerDraws) {
     WalkCorner w[3];
     Corner c[3];
     for (int k = 0; k < 3; ++k) {
-      w[k] = {x[k], y[k], {float(10 * i + 3 * k) + 0.3f, 12.5f * float(k), 250.0f - 40.0f * float(k),
-                           77.7f + float(i)}};
+      w[k] = {x[k], y[k],
+              {float(10 * i + 3 * k) + 0.3f, 12.5f * float(k), 250.0f - 40.0f * float(k),
+               77.7f + float(i)}};
       c[k] = {x[k], y[k], _mm_loadu_ps(w[k].values)};
     }
     WalkTriangle<4>(w[0], w[1], w[2], general.Context(band), TexelSpanColour);
@@ -199,8 +200,8 @@ TEST(WalkColourTriangle, FacesAsWideAsTheViewDrawWhatTheGeneralWalkerDraws) {
   ASSERT_EQ(fused.pixels, general.pixels);
   ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
                            fused.depth.size() * sizeof(float)));
-  EXPECT_GT(std::count_if(fused.depth.begin(), fused.depth.end(), [](float z) { return z != 250.0f; }),
-            6 * 4000);
+  const auto drawn = [](float z) { return z != 250.0f; };
+  EXPECT_GT(std::count_if(fused.depth.begin(), fused.depth.end(), drawn), 6 * 4000);
 }
 
 TEST(WalkColourTriangle, OneRowFacesDrawTheirRunWithoutTheSetUp) {
