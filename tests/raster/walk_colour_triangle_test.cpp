@@ -30,6 +30,12 @@ struct TargetOf {
 };
 using Target = TargetOf<300, 200>;
 
+// Whether two targets hold the same depths bit for bit (0 and -0 told apart).
+template <int W, int H>
+bool SameDepthBits(const TargetOf<W, H>& a, const TargetOf<W, H>& b) {
+  return std::memcmp(a.depth.data(), b.depth.data(), a.depth.size() * sizeof(float)) == 0;
+}
+
 // A face's corner: pixel position and values (depth, blue, green, red).
 struct Corner {
   int32_t x, y;
@@ -101,8 +107,7 @@ TEST(WalkColourTriangle, DrawsExactlyWhatTheGeneralWalkerAndColourSpanDraw) {
       WalkColourTriangle(vertices.View(), f[0], f[1], f[2], fused.Context(band));
     }
     ASSERT_EQ(fused.pixels, general.pixels) << "band rows " << band.ymin << "-" << band.ymax;
-    ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
-                             fused.depth.size() * sizeof(float)));
+    ASSERT_TRUE(SameDepthBits(fused, general));
     // The faces reached the band and wrote only inside it.
     int changed = 0;
     for (int y = 0; y < Target::kHeight; ++y)
@@ -198,8 +203,7 @@ TEST(WalkColourTriangle, FacesAsWideAsTheViewDrawWhatTheGeneralWalkerDraws) {
     WalkColourTriangle(vertices.View(), v[0], v[1], v[2], fused.Context(band));
   }
   ASSERT_EQ(fused.pixels, general.pixels);
-  ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
-                           fused.depth.size() * sizeof(float)));
+  ASSERT_TRUE(SameDepthBits(fused, general));
   const auto drawn = [](float z) { return z != 250.0f; };
   EXPECT_GT(std::count_if(fused.depth.begin(), fused.depth.end(), drawn), 6 * 4000);
 }
@@ -245,8 +249,7 @@ TEST(WalkColourTriangle, OneRowFacesDrawTheirRunWithoutTheSetUp) {
         WalkColourRow(vertices.View(), v[pPlace], v[qPlace], row.Context(band));
       }
       ASSERT_EQ(row.pixels, general.pixels) << "band rows " << band.ymin << " place " << place;
-      ASSERT_EQ(0, std::memcmp(row.depth.data(), general.depth.data(),
-                               row.depth.size() * sizeof(float)));
+      ASSERT_TRUE(SameDepthBits(row, general));
       EXPECT_NE(row.pixels, Target().pixels);
     }
   }
@@ -285,7 +288,7 @@ TEST(WalkColourTriangle, TwoRowFacesDrawWhatTheWalkerDraws) {
       WalkColourTwoRows(vertices.View(), v[0], v[1], v[2], two.Context(band));
     }
     ASSERT_EQ(two.pixels, general.pixels) << "band rows " << band.ymin << "-" << band.ymax;
-    ASSERT_EQ(0, std::memcmp(two.depth.data(), general.depth.data(), two.depth.size() * sizeof(float)));
+    ASSERT_TRUE(SameDepthBits(two, general));
     EXPECT_NE(two.pixels, Target().pixels);
   }
 }
@@ -352,8 +355,7 @@ TEST(WalkColourTriangle, FacesCloseBesideTheBandColumnsDrawWhatTheGeneralWalkerD
     WalkColourTriangle(vertices.View(), f[0], f[1], f[2], fused.Context(band));
   }
   ASSERT_EQ(fused.pixels, general.pixels);
-  ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
-                           fused.depth.size() * sizeof(float)));
+  ASSERT_TRUE(SameDepthBits(fused, general));
   int written = 0;
   for (int y = 0; y < Target::kHeight; ++y)
     for (int x = 0; x < Target::kWidth; ++x) {
@@ -407,8 +409,7 @@ TEST(WalkColourTriangle, EveryCornerOrderDrawsWhatTheGeneralWalkerDraws) {
         ASSERT_EQ(fused.pixels, general.pixels)
             << shape.what << ", order " << o[0] << o[1] << o[2] << ", band " << band.ymin << "-"
             << band.ymax << " x " << band.xmin << "-" << band.xmax;
-        ASSERT_EQ(0, std::memcmp(fused.depth.data(), general.depth.data(),
-                                 fused.depth.size() * sizeof(float)));
+        ASSERT_TRUE(SameDepthBits(fused, general));
         EXPECT_NE(fused.pixels, Target().pixels) << shape.what;
       }
 }
@@ -483,12 +484,10 @@ TEST(WalkColourTriangle, CountsTheTiesThatChangeAPixel) {
       const std::string where = std::string(second.name) + ", corners at x " +
                                 std::to_string(shape.x[0]) + ", y " + std::to_string(shape.y[0]);
       EXPECT_TRUE(watched.pixels == plain.pixels) << where;
-      EXPECT_EQ(std::memcmp(watched.depth.data(), plain.depth.data(), plain.depth.size() * 4), 0)
-          << where;
+      EXPECT_TRUE(SameDepthBits(watched, plain)) << where;
       EXPECT_NE(plain.pixels, Target().pixels) << where;
       const bool changed =
-          watched.pixels != afterFirst.pixels ||
-          std::memcmp(watched.depth.data(), afterFirst.depth.data(), plain.depth.size() * 4) != 0;
+          watched.pixels != afterFirst.pixels || !SameDepthBits(watched, afterFirst);
       if (second.changes >= 0) {
         EXPECT_EQ(changed, second.changes == 1) << where;
       }
